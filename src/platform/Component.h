@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/Handle.h"
+
+namespace platform {
+
+class Scene;
+class SceneObject;
+
+// Base of every scene component. The scene calls the hooks; a component overrides what it needs.
+class Component : public Tracked {
+public:
+    ~Component() override = default;
+
+    [[nodiscard]] SceneObject& gameObject() const { return *owner_; }
+    [[nodiscard]] Scene& scene() const;
+    // Enabled and on an object that is active in the hierarchy.
+    [[nodiscard]] bool IsActiveAndEnabled() const;
+
+    bool enabled = true;
+
+    // Runs the operation after the delay, unless this component is gone by then.
+    void Invoke(std::function<void()> operation, float delaySeconds);
+
+protected:
+    Component() = default;
+
+    friend class Scene;
+    friend class SceneObject;
+
+    // Once, right after creation (after a template's recipe has wired the object).
+    virtual void Awake() {}
+    // Once, before the first per-frame step.
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    // Pointer pressed over this object's collision shape; released after a press on it.
+    virtual void OnPointerDown() {}
+    virtual void OnPointerUp() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnDestroy() {}
+
+private:
+    SceneObject* owner_ = nullptr;
+    std::uint64_t order_ = 0;
+    bool started_ = false;
+    bool destroyed_ = false;
+};
+
+}  // namespace platform

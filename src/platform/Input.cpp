@@ -1,0 +1,52 @@
+#include "platform/Input.h"
+
+namespace platform {
+
+void InputFeed::PointerDown(Vec3 screen) {
+    position_ = screen;
+    if (!down_) {
+        down_ = true;
+        pending_.push_back({true, screen});
+    }
+}
+
+void InputFeed::PointerMove(Vec3 screen) {
+    position_ = screen;
+}
+
+void InputFeed::PointerUp(Vec3 screen) {
+    position_ = screen;
+    if (down_) {
+        down_ = false;
+        pending_.push_back({false, screen});
+    }
+}
+
+void InputFeed::SetKey(Key key, bool held) {
+    key_[static_cast<int>(key)] = held;
+}
+
+void InputFeed::BeginFrame(Input& input) {
+    input.pointerPressed = false;
+    input.pointerReleased = false;
+    input.pointerPosition = position_;
+    if (!pending_.empty()) {
+        const Transition next = pending_.front();
+        pending_.pop_front();
+        reported_ = next.down;
+        input.pointerPressed = next.down;
+        input.pointerReleased = !next.down;
+        // While more transitions wait, the pointer is shown where this one happened.
+        if (!pending_.empty()) {
+            input.pointerPosition = next.position;
+        }
+    }
+    input.pointerHeld = reported_;
+    for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
+        input.keyHeld[k] = key_[k];
+        input.keyReleased[k] = keyWasHeld_[k] && !key_[k];
+        keyWasHeld_[k] = key_[k];
+    }
+}
+
+}  // namespace platform

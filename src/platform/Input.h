@@ -1,0 +1,50 @@
+#pragma once
+
+#include <deque>
+
+#include "platform/Math.h"
+
+namespace platform {
+
+enum class Key { Escape, Count };
+
+// What the pointer and keys did in this frame. Mouse and first touch are one primary pointer.
+// Screen positions are in pixels with the origin at the bottom left.
+struct Input {
+    bool pointerPressed = false;   // went down in this frame
+    bool pointerReleased = false;  // went up in this frame
+    bool pointerHeld = false;      // down at the end of this frame
+    Vec3 pointerPosition;
+    bool keyHeld[static_cast<int>(Key::Count)] = {};
+    bool keyReleased[static_cast<int>(Key::Count)] = {};
+
+    [[nodiscard]] bool GetKey(Key key) const { return keyHeld[static_cast<int>(key)]; }
+    [[nodiscard]] bool GetKeyUp(Key key) const { return keyReleased[static_cast<int>(key)]; }
+};
+
+// A backend turns its events into this: where the pointer is and whether it is down.
+class InputFeed {
+public:
+    void PointerDown(Vec3 screen);
+    void PointerMove(Vec3 screen);
+    void PointerUp(Vec3 screen);
+    void SetKey(Key key, bool held);
+
+    // Builds the next frame's input. A frame sees at most one press or release, so a quick tap
+    // that went down and up between two frames still reads as a press and then a release.
+    void BeginFrame(Input& input);
+
+private:
+    struct Transition {
+        bool down;
+        Vec3 position;
+    };
+    Vec3 position_;
+    bool down_ = false;      // as the events left it
+    bool reported_ = false;  // as the frames have seen it so far
+    std::deque<Transition> pending_;
+    bool key_[static_cast<int>(Key::Count)] = {};
+    bool keyWasHeld_[static_cast<int>(Key::Count)] = {};
+};
+
+}  // namespace platform

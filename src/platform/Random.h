@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// The game's one random source. Seedable and the same on every platform, so a seed replays a game.
+class Random {
+public:
+    static void Seed(std::uint64_t seed);
+    // A whole number from min to max - 1; min when the range is empty.
+    [[nodiscard]] static int Range(int min, int maxExclusive);
+    // A real number from min to max, both ends included.
+    [[nodiscard]] static float Range(float min, float max);
+    [[nodiscard]] static std::uint64_t Next();
+};
+
+}  // namespace platform

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/AudioMixer.h"
+#include "platform/Camera.h"
+#include "platform/Handle.h"
+#include "platform/Input.h"
+#include "platform/ObjectTemplate.h"
+#include "platform/SceneObject.h"
+#include "platform/Time.h"
+
+namespace platform {
+
+class AudioOutput;
+class BoxCollider;
+
+// Owns every scene object and runs the frame:
+// input (read by the backend) -> pointer events -> pending starts -> updates in creation order
+// -> due delayed calls -> late updates -> draw -> end-of-frame destruction.
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The scene being played; class-wide code (singletons, the progress store) reaches it here.
+    [[nodiscard]] static Scene* Current();
+
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    void RegisterTemplate(ObjectTemplate recipe);
+    [[nodiscard]] const ObjectTemplate* FindTemplate(std::string_view name) const;
+    // Runs the recipe; components created by it are awoken once the recipe has wired them.
+    SceneObject& Instantiate(const ObjectTemplate& recipe);
+
+    // At the end of the frame; the object stays readable until then.
+    void Destroy(SceneObject& object);
+    void Destroy(Component& component);
+    void DestroyImmediate(SceneObject& object);
+
+    template <class T>
+    [[nodiscard]] std::vector<T*> FindAll() const {
+        std::vector<T*> found;
+        for (Component* c : components_) {
+            if (c == nullptr || c->destroyed_) {
+                continue;
+            }
+            if (auto* typed = dynamic_cast<T*>(c)) {
+                found.push_back(typed);
+            }
+        }
+        return found;
+    }
+    template <class T>
+    [[nodiscard]] T* FindFirst() const {
+        for (Component* c : components_) {
+            if (c != nullptr && !c->destroyed_) {
+                if (auto* typed = dynamic_cast<T*>(c)) {
+                    return typed;
+                }
+            }
+        }
+        return nullptr;
+    }
+    [[nodiscard]] SceneObject* FindObject(std::string_view name) const;
+
+    // The collision shape at a world point: the nearest to the camera (smallest depth); among
+    // shapes at the same depth, the one created last.
+    [[nodiscard]] BoxCollider* Pick(Vec3 world) const;
+
+    void Invoke(Component& target, std::function<void()> operation, float delaySeconds);
+
+    // Runs one frame after the backend has read the input.
+    void RunFrame(float deltaTime, const std::function<void()>& draw = {});
+
+    void NotifyPause(bool paused);
+    void NotifyQuit();
+    void RequestQuit() { quitRequested_ = true; }
+    [[nodiscard]] bool QuitRequested() const { return quitRequested_; }
+
+    // Every live component, in creation order, for the backends' drawing.
+    template <class Visit>
+    void ForEachComponent(Visit&& visit) const {
+        for (Component* c : components_) {
+            if (c != nullptr && !c->destroyed_) {
+                visit(*c);
+            }
+        }
+    }
+    [[nodiscard]] std::size_t ObjectCount() const { return objects_.size(); }
+
+    Time time;
+    Input input;
+    Camera camera;
+    AudioMixer mixer;
+    AudioOutput* audio = nullptr;  // set by a backend that plays sound
+
+private:
+    friend class SceneObject;
+
+    struct DelayedCall {
+        Handle<Component> target;
+        std::function<void()> operation;
+        double due;
+        std::uint64_t sequence;
+    };
+
+    void registerComponent(Component& component);
+    void awake(Component& component);
+    void destroyTree(SceneObject& object);
+    void runStarts(std::uint64_t createdBefore);
+    void runDelayedCalls();
+    void compact();
+
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<Component*> components_;
+    std::vector<ObjectTemplate> templates_;
+    std::vector<DelayedCall> delayed_;
+    std::vector<Handle<Component>> pendingAwake_;
+    std::vector<Handle<Component>> pressed_;
+    std::vector<Handle<SceneObject>> destroyAtEnd_;
+    std::vector<Handle<Component>> destroyComponentsAtEnd_;
+    std::uint64_t nextOrder_ = 1;
+    std::uint64_t nextSequence_ = 1;
+    int building_ = 0;
+    bool quitRequested_ = false;
+};
+
+}  // namespace platform

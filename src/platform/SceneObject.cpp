@@ -1,0 +1,108 @@
+#include "platform/SceneObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Scene.h"
+
+namespace platform {
+namespace {
+
+constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
+
+Vec3 rotateZ(Vec3 v, float degrees) {
+    if (degrees == 0) {
+        return v;
+    }
+    const float r = degrees * kDegreesToRadians;
+    const float c = std::cos(r);
+    const float s = std::sin(r);
+    return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+}
+
+}  // namespace
+
+SceneObject::SceneObject(Scene& scene, std::string objectName)
+    : name(std::move(objectName)), scene_(&scene) {}
+
+SceneObject::~SceneObject() = default;
+
+bool SceneObject::activeInHierarchy() const {
+    for (const SceneObject* o = this; o != nullptr; o = o->parent_) {
+        if (!o->active_) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void SceneObject::SetParent(SceneObject* newParent) {
+    if (newParent == parent_ || newParent == this) {
+        return;
+    }
+    if (parent_ != nullptr) {
+        std::erase(parent_->children_, this);
+    }
+    parent_ = newParent;
+    if (parent_ != nullptr) {
+        parent_->children_.push_back(this);
+    }
+}
+
+SceneObject* SceneObject::Find(std::string_view path) const {
+    const auto slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    for (SceneObject* child : children_) {
+        if (child->name == head) {
+            return slash == std::string_view::npos ? child : child->Find(path.substr(slash + 1));
+        }
+    }
+    return nullptr;
+}
+
+Vec3 SceneObject::TransformPoint(Vec3 local) const {
+    Vec3 p{local.x * localScale.x, local.y * localScale.y, local.z * localScale.z};
+    p = rotateZ(p, localRotation) + localPosition;
+    return parent_ != nullptr ? parent_->TransformPoint(p) : p;
+}
+
+Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
+    Vec3 p = parent_ != nullptr ? parent_->InverseTransformPoint(world) : world;
+    p = rotateZ(p - localPosition, -localRotation);
+    auto safeDivide = [](float v, float s) { return s != 0 ? v / s : 0.0f; };
+    return {safeDivide(p.x, localScale.x), safeDivide(p.y, localScale.y),
+            safeDivide(p.z, localScale.z)};
+}
+
+Vec3 SceneObject::worldPosition() const {
+    return parent_ != nullptr ? parent_->TransformPoint(localPosition) : localPosition;
+}
+
+void SceneObject::SetWorldPosition(Vec3 world) {
+    localPosition = parent_ != nullptr ? parent_->InverseTransformPoint(world) : world;
+}
+
+Vec3 SceneObject::worldScale() const {
+    Vec3 s = localScale;
+    for (const SceneObject* o = parent_; o != nullptr; o = o->parent_) {
+        s = {s.x * o->localScale.x, s.y * o->localScale.y, s.z * o->localScale.z};
+    }
+    return s;
+}
+
+float SceneObject::worldRotation() const {
+    float r = localRotation;
+    for (const SceneObject* o = parent_; o != nullptr; o = o->parent_) {
+        r += o->localRotation;
+    }
+    return r;
+}
+
+void SceneObject::attach(std::unique_ptr<Component> component) {
+    component->owner_ = this;
+    Component& ref = *component;
+    components_.push_back(std::move(component));
+    scene_->registerComponent(ref);
+}
+
+}  // namespace platform

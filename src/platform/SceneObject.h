@@ -1,0 +1,97 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace platform {
+
+// An object of the scene: a name, an active flag, a transform and its components.
+class SceneObject : public Tracked {
+public:
+    SceneObject(Scene& scene, std::string name);
+    ~SceneObject() override;
+
+    std::string name;
+
+    // Transform, relative to the parent. Rotation is in degrees about z.
+    Vec3 localPosition;
+    Vec3 localScale{1, 1, 1};
+    float localRotation = 0;
+
+    [[nodiscard]] Scene& scene() const { return *scene_; }
+
+    [[nodiscard]] bool activeSelf() const { return active_; }
+    [[nodiscard]] bool activeInHierarchy() const;
+    void SetActive(bool active) { active_ = active; }
+
+    [[nodiscard]] SceneObject* parent() const { return parent_; }
+    [[nodiscard]] const std::vector<SceneObject*>& children() const { return children_; }
+    // Keeps the local transform, so the object moves with its new parent.
+    void SetParent(SceneObject* newParent);
+    // A direct child by name, or a path of names joined by '/'.
+    [[nodiscard]] SceneObject* Find(std::string_view path) const;
+
+    [[nodiscard]] Vec3 worldPosition() const;
+    void SetWorldPosition(Vec3 world);
+    [[nodiscard]] Vec3 worldScale() const;
+    [[nodiscard]] float worldRotation() const;
+    [[nodiscard]] Vec3 TransformPoint(Vec3 local) const;
+    [[nodiscard]] Vec3 InverseTransformPoint(Vec3 world) const;
+
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args);
+
+    template <class T>
+    [[nodiscard]] T* GetComponent() const {
+        for (const auto& c : components_) {
+            if (auto* typed = dynamic_cast<T*>(c.get()); typed != nullptr && !c->destroyed_) {
+                return typed;
+            }
+        }
+        return nullptr;
+    }
+
+    template <class T>
+    [[nodiscard]] T* GetComponentInChildren() const {
+        if (T* own = GetComponent<T>()) {
+            return own;
+        }
+        for (SceneObject* child : children_) {
+            if (T* found = child->GetComponentInChildren<T>()) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
+    [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const {
+        return components_;
+    }
+
+private:
+    friend class Scene;
+
+    void attach(std::unique_ptr<Component> component);
+
+    Scene* scene_;
+    SceneObject* parent_ = nullptr;
+    std::vector<SceneObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool active_ = true;
+    bool destroyPending_ = false;
+};
+
+template <class T, class... Args>
+T& SceneObject::AddComponent(Args&&... args) {
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *component;
+    attach(std::move(component));
+    return ref;
+}
+
+}  // namespace platform

@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Backend.h"
+#include "platform/BoxCollider.h"
+#include "platform/Scene.h"
+#include "platform/headless/HeadlessBackend.h"
+
+using namespace platform;
+
+namespace {
+
+// Writes each hook it receives into a shared journal.
+class Recorder : public Component {
+public:
+    Recorder(std::vector<std::string>& journal, std::string tag) : journal_(journal), tag_(tag) {}
+
+    std::function<void(Recorder&)> onUpdate;
+
+protected:
+    void Awake() override { log("awake"); }
+    void Start() override { log("start"); }
+    void Update() override {
+        log("update");
+        if (onUpdate) {
+            auto step = onUpdate;  // the step may clear itself
+            step(*this);
+        }
+    }
+    void LateUpdate() override { log("late"); }
+    void OnPointerDown() override { log("down"); }
+    void OnPointerUp() override { log("up"); }
+    void OnDestroy() override { log("destroy"); }
+
+private:
+    void log(const char* what) { journal_.push_back(tag_ + ":" + what); }
+
+    std::vector<std::string>& journal_;
+    std::string tag_;
+};
+
+struct SceneFixture : ::testing::Test {
+    Scene scene;
+    HeadlessBackend backend;
+    std::vector<std::string> journal;
+
+    void frame() { RunFrame(scene, backend); }
+    Recorder& recorder(const std::string& tag, Vec3 at = {100, 100, 0}) {
+        SceneObject& object = scene.CreateObject(tag);
+        object.localPosition = at;
+        object.AddComponent<BoxCollider>();
+        return object.AddComponent<Recorder>(journal, tag);
+    }
+};
+
+TEST_F(SceneFixture, PointerEventsComeBeforeStartsAndUpdatesAndReleaseGoesToThePressedObject) {
+    recorder("a", {0, 0, 0});
+    recorder("b", {3, 0, 0});
+    journal.clear();
+
+    backend.PointerDown(scene, {0, 0, 0});
+    frame();
+    backend.PointerUp(scene, {3, 0, 0});  // released over b, but the press began on a
+    frame();
+
+    const std::vector<std::string> expected{"a:down",   "a:start",  "b:start", "a:update",
+                                            "b:update", "a:late",   "b:late",  "a:up",
+                                            "a:update", "b:update", "a:late",  "b:late"};
+    EXPECT_EQ(journal, expected);
+}
+
+TEST_F(SceneFixture, AComponentCreatedDuringAFrameStartsInTheNext) {
+    Recorder& parent = recorder("p");
+    parent.onUpdate = [&](Recorder& self) {
+        self.onUpdate = nullptr;
+        scene.CreateObject("child").AddComponent<Recorder>(journal, "c");
+    };
+    frame();
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"p:awake", "p:start", "p:update", "c:awake", "p:late"}));
+    journal.clear();
+    frame();
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"c:start", "p:update", "c:update", "p:late", "c:late"}));
+}
+
+TEST_F(SceneFixture, EndOfFrameDestructionKeepsTheObjectReadableUntilThen) {
+    Recorder& victim = recorder("v");
+    Handle<Recorder> handle(victim);
+    Handle<SceneObject> objectHandle(victim.gameObject());
+    SceneObject& child = scene.CreateObject("child", &victim.gameObject());
+    Handle<SceneObject> childHandle(child);
+
+    Recorder& killer = recorder("k");
+    bool readableAfterDestroy = false;
+    killer.onUpdate = [&](Recorder& self) {
+        self.onUpdate = nullptr;
+        scene.Destroy(victim.gameObject());
+        readableAfterDestroy = handle && objectHandle && handle->gameObject().name == "v";
+    };
+    frame();
+
+    EXPECT_TRUE(readableAfterDestroy);
+    EXPECT_FALSE(handle);
+    EXPECT_FALSE(objectHandle);
+    EXPECT_FALSE(childHandle);
+    EXPECT_EQ(handle.get(), nullptr);
+    EXPECT_EQ(scene.FindAll<Recorder>().size(), 1u);
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "v:destroy"), journal.end());
+}
+
+TEST_F(SceneFixture, ImmediateDestructionDuringUpdatesSkipsTheDestroyedComponent) {
+    Recorder& first = recorder("first");
+    Recorder& second = recorder("second");
+    first.onUpdate = [&](Recorder&) { scene.DestroyImmediate(second.gameObject()); };
+    journal.clear();
+    frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"first:start", "second:start", "first:update",
+                                                 "second:destroy", "first:late"}));
+}
+
+TEST_F(SceneFixture, DelayedCallsRunWhenDueAndNeverForADestroyedComponent) {
+    Recorder& r = recorder("r");
+    Recorder& gone = recorder("gone");
+    std::vector<int> firedAt;
+    r.Invoke([&] { firedAt.push_back(scene.time.frameCount); }, 0.3f);
+    r.Invoke([&] { firedAt.push_back(-scene.time.frameCount); }, 0.0f);
+    gone.Invoke([&] { firedAt.push_back(1000); }, 0.1f);
+    scene.DestroyImmediate(gone.gameObject());
+
+    for (int i = 0; i < 30; ++i) {
+        frame();
+    }
+    // 0.3 s at 60 frames per second is due in frame 18; a call with no delay runs in the next
+    // frame.
+    EXPECT_EQ(firedAt, (std::vector<int>{-1, 18}));
+}
+
+TEST_F(SceneFixture, PickingTakesTheNearestOverlappingShapeThenTheNewest) {
+    auto box = [&](const char* name, Vec3 at, Vec2 size) {
+        SceneObject& o = scene.CreateObject(name);
+        o.localPosition = at;
+        o.AddComponent<BoxCollider>().size = size;
+        return &o;
+    };
+    SceneObject* far = box("far", {0, 0, 0.4f}, {2, 2});
+    SceneObject* near = box("near", {0.5f, 0, 0.1f}, {1, 1});
+    SceneObject* sameDepthNewer = box("newer", {-0.5f, 0, 0.1f}, {1, 1});
+
+    EXPECT_EQ(&scene.Pick({0.7f, 0, 0})->gameObject(), near);
+    EXPECT_EQ(&scene.Pick({0.0f, 0, 0})->gameObject(), sameDepthNewer);  // both near ones touch 0
+    EXPECT_EQ(&scene.Pick({0.0f, 0.9f, 0})->gameObject(), far);
+    EXPECT_EQ(scene.Pick({5, 5, 0}), nullptr);
+    far->SetActive(false);
+    EXPECT_EQ(scene.Pick({0.0f, 0.9f, 0}), nullptr);
+}
+
+TEST_F(SceneFixture, ChildTransformsFollowTheirParent) {
+    SceneObject& parent = scene.CreateObject("parent");
+    parent.localPosition = {1, 2, 0};
+    parent.localScale = {2, 2, 1};
+    SceneObject& child = scene.CreateObject("child", &parent);
+    child.localPosition = {1, 0, 0.5f};
+    EXPECT_EQ(child.worldPosition(), (Vec3{3, 2, 0.5f}));
+    parent.localRotation = 90;
+    const Vec3 rotated = child.worldPosition();
+    EXPECT_NEAR(rotated.x, 1, 1e-5);
+    EXPECT_NEAR(rotated.y, 4, 1e-5);
+    child.SetWorldPosition({0, 0, 0});
+    const Vec3 back = child.worldPosition();
+    EXPECT_NEAR(back.x, 0, 1e-5);
+    EXPECT_NEAR(back.y, 0, 1e-5);
+    EXPECT_EQ(parent.Find("child"), &child);
+}
+
+TEST_F(SceneFixture, TemplatesWireTheirObjectsBeforeAwake) {
+    int seenValue = -1;
+    struct Wired : Component {
+        int value = 0;
+        int* seen = nullptr;
+        void Awake() override { *seen = value; }
+    };
+    scene.RegisterTemplate({"thing", [&](Scene& s) -> SceneObject& {
+                                SceneObject& o = s.CreateObject("thing");
+                                auto& w = o.AddComponent<Wired>();
+                                w.seen = &seenValue;
+                                w.value = 7;
+                                return o;
+                            }});
+    ASSERT_NE(scene.FindTemplate("thing"), nullptr);
+    EXPECT_EQ(scene.FindTemplate("nothing"), nullptr);
+    scene.Instantiate(*scene.FindTemplate("thing"));
+    EXPECT_EQ(seenValue, 7);
+}
+
+TEST(InputFeedTest, AQuickTapBetweenTwoFramesIsStillAPressThenARelease) {
+    InputFeed feed;
+    Input input;
+    feed.PointerDown({10, 10, 0});
+    feed.PointerUp({10, 10, 0});
+    feed.BeginFrame(input);
+    EXPECT_TRUE(input.pointerPressed);
+    EXPECT_FALSE(input.pointerReleased);
+    EXPECT_TRUE(input.pointerHeld);
+    feed.BeginFrame(input);
+    EXPECT_FALSE(input.pointerPressed);
+    EXPECT_TRUE(input.pointerReleased);
+    EXPECT_FALSE(input.pointerHeld);
+    feed.BeginFrame(input);
+    EXPECT_FALSE(input.pointerPressed || input.pointerReleased || input.pointerHeld);
+}
+
+TEST(CameraTest, ScreenAndWorldMapBothWaysThroughALetterBox) {
+    Camera camera;
+    camera.screenWidth = 1080;  // wider than 9:16: bars left and right
+    camera.screenHeight = 960;
+    const Vec3 centre = camera.ScreenToWorld({540, 480, 0});
+    EXPECT_NEAR(centre.x, 0, 1e-5);
+    EXPECT_NEAR(centre.y, 0, 1e-5);
+    const Vec3 top = camera.ScreenToWorld({540, 960, 0});
+    EXPECT_NEAR(top.y, camera.orthographicSize, 1e-4);
+    const Vec3 round = camera.ScreenToWorld(camera.WorldToScreen({1.25f, -2.5f, 0}));
+    EXPECT_NEAR(round.x, 1.25f, 1e-4);
+    EXPECT_NEAR(round.y, -2.5f, 1e-4);
+}
+
+}  // namespace

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Makes sure the Debian packages a step needs are present.
+# As root it installs what is missing; as anyone else it prints the one line to run and stops.
+set -euo pipefail
+
+build=(build-essential cmake ninja-build pkg-config git)
+libs=(libsqlite3-dev libsodium-dev nlohmann-json3-dev
+      libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+      librsvg2-bin sox fonts-dejavu-core)
+testing=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev python3)
+
+wanted=("${build[@]}" "${libs[@]}")
+if [ "${1:-}" = "test" ]; then
+    wanted+=("${testing[@]}")
+fi
+
+missing=()
+for pkg in "${wanted[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$pkg")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get install -y --no-install-recommends "${missing[@]}" ||
+        { apt-get update && apt-get install -y --no-install-recommends "${missing[@]}"; }
+else
+    echo "sudo apt-get install -y ${missing[*]}"
+    exit 1
+fi
