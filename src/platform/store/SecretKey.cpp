@@ -1,0 +1,158 @@
+#include "platform/store/SecretKey.h"
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+
+#include "platform/Log.h"
+#include "platform/store/DataDirectory.h"
+#include "platform/store/MoveAside.h"
+
+namespace platform {
+namespace {
+
+static_assert(SecretKey::kSize == crypto_aead_xchacha20poly1305_ietf_KEYBYTES);
+
+// Reads up to size bytes; fewer only at the end of the file. -1 on an error.
+ssize_t ReadFully(int fd, unsigned char* out, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        ssize_t n = read(fd, out + done, size - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return -1;
+        }
+        if (n == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+bool WriteFully(int fd, const unsigned char* data, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        ssize_t n = write(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void FailureLine(const std::string& what, const std::string& path, int error) {
+    Log::Error("[Preferences] Cannot " + what + " the key file " + path + " (" +
+               SystemErrorText(error) + "); the game will run without saving.");
+}
+
+}  // namespace
+
+SecretKey::~SecretKey() {
+    sodium_memzero(bytes_.data(), bytes_.size());
+}
+
+bool SecretKey::LoadOrCreate(const std::string& path) {
+    // Two rounds: a first run started twice at once may find the file made by the other between
+    // looking for it and making it.
+    for (int round = 0; round < 2; ++round) {
+        Outcome loaded = Load(path);
+        if (loaded == Outcome::Done) {
+            return true;
+        }
+        if (loaded == Outcome::Failed) {
+            return false;
+        }
+        if (loaded == Outcome::Damaged) {
+            std::optional<std::string> aside = MoveAside(path);
+            if (!aside) {
+                FailureLine("move aside", path, errno);
+                return false;
+            }
+            Log::Error("[Preferences] The key file " + path + " was damaged; it was kept as " +
+                       *aside +
+                       " and a new key was made. Values saved under the old key read as "
+                       "defaults.");
+        }
+        Outcome created = Create(path);
+        if (created != Outcome::Missing) {
+            return created == Outcome::Done;
+        }
+    }
+    FailureLine("settle", path, EEXIST);
+    return false;
+}
+
+SecretKey::Outcome SecretKey::Load(const std::string& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            return Outcome::Missing;
+        }
+        FailureLine("open", path, errno);
+        return Outcome::Failed;
+    }
+    // One byte more than a key, to tell a too-long file from a good one.
+    std::array<unsigned char, kSize + 1> buffer{};
+    ssize_t n = ReadFully(fd, buffer.data(), buffer.size());
+    int error = errno;
+    struct stat info {};
+    bool widened = fstat(fd, &info) == 0 && (info.st_mode & 077) != 0;
+    if (n == static_cast<ssize_t>(kSize) && widened && fchmod(fd, 0600) == 0) {
+        Log::Warning("[Preferences] The key file " + path +
+                     " could be read by others; it is now owner-only.");
+    }
+    close(fd);
+    if (n < 0) {
+        FailureLine("read", path, error);
+        sodium_memzero(buffer.data(), buffer.size());
+        return Outcome::Failed;
+    }
+    Outcome outcome = Outcome::Damaged;
+    if (n == static_cast<ssize_t>(kSize)) {
+        std::copy(buffer.begin(), buffer.begin() + kSize, bytes_.begin());
+        outcome = Outcome::Done;
+    }
+    sodium_memzero(buffer.data(), buffer.size());
+    return outcome;
+}
+
+SecretKey::Outcome SecretKey::Create(const std::string& path) {
+    // O_EXCL: never overwrite a key another run made meanwhile, and never follow a planted link.
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        if (errno == EEXIST) {
+            return Outcome::Missing;
+        }
+        FailureLine("create", path, errno);
+        return Outcome::Failed;
+    }
+    randombytes_buf(bytes_.data(), bytes_.size());
+    // The umask can only narrow 0600, but say exactly what the file is.
+    bool written =
+        fchmod(fd, 0600) == 0 && WriteFully(fd, bytes_.data(), bytes_.size()) && fsync(fd) == 0;
+    int error = errno;
+    close(fd);
+    if (!written) {
+        // A half-written key must not be found next time; nothing was sealed with it yet.
+        unlink(path.c_str());
+        FailureLine("write", path, error);
+        return Outcome::Failed;
+    }
+    SyncDirectory(ParentDirectory(path));
+    Log::Info("[Preferences] Made a new key file " + path + ".");
+    return Outcome::Done;
+}
+
+}  // namespace platform

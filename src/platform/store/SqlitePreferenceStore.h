@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "platform/MemoryPreferenceStore.h"
+#include "platform/PreferenceStore.h"
+
+namespace platform {
+
+class PreferenceDatabase;
+class SecretKey;
+
+// Saves preferences on disk: one SQLite database in the data directory, one row per key, each
+// value sealed under the install's own key. When the directory or database cannot be used the
+// store says so in the log and keeps values in memory only, so play goes on without saving.
+class SqlitePreferenceStore final : public PreferenceStore {
+public:
+    static constexpr const char* kDatabaseName = "prefs.db";
+    static constexpr const char* kKeyName = "prefs.key";
+
+    // Nothing is touched on disk until Initialise.
+    explicit SqlitePreferenceStore(std::string directory);
+    ~SqlitePreferenceStore() override;
+
+    // Opens the directory, key file and database, creating what is missing. Runs once.
+    void Initialise() override;
+    [[nodiscard]] bool IsInitialised() const override { return initialised_; }
+    // Whether values reach the disk: false before Initialise and when it could not open them.
+    [[nodiscard]] bool IsSaving() const { return database_ != nullptr; }
+    [[nodiscard]] const std::string& Directory() const { return directory_; }
+
+    void SetInt(std::string_view key, int value) override;
+    void SetBool(std::string_view key, bool value) override;
+    void SetString(std::string_view key, std::string_view value) override;
+    [[nodiscard]] int GetInt(std::string_view key) const override;
+    [[nodiscard]] bool GetBool(std::string_view key) const override;
+    [[nodiscard]] std::string GetString(std::string_view key) const override;
+    void SetAll(const std::vector<Entry>& entries) override;
+
+private:
+    [[nodiscard]] std::optional<Value> Read(std::string_view key) const;
+    template <class T>
+    [[nodiscard]] T ReadAs(std::string_view key) const;
+
+    std::string directory_;
+    bool initialised_ = false;
+    bool warnedUnsaved_ = false;
+    std::unique_ptr<SecretKey> key_;
+    std::unique_ptr<PreferenceDatabase> database_;
+    // Answers instead of the database when there is none.
+    MemoryPreferenceStore memory_;
+    // Keys whose damaged value was already reported, so a read every frame warns only once.
+    mutable std::set<std::string, std::less<>> reported_;
+};
+
+}  // namespace platform
