@@ -1,0 +1,96 @@
+# Builds the game's assets into ${CMAKE_BINARY_DIR}/assets:
+#   sprites/NAME.png  every assets/sprites/NAME.svg, rendered at twice its size
+#   sounds/NAME.wav   synthesised by tools/make_sounds.sh
+#   fonts/DejaVuSans-Bold.ttf
+#   tuning.json       copied when assets/tuning.json exists
+# Nothing here depends on the C++ targets.
+
+get_filename_component(BERRYKEEP_ASSET_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+set(BERRYKEEP_ASSET_OUT "${CMAKE_BINARY_DIR}/assets")
+
+find_program(BERRYKEEP_RSVG_CONVERT rsvg-convert)
+if(NOT BERRYKEEP_RSVG_CONVERT)
+    message(FATAL_ERROR "rsvg-convert not found; it renders the sprites. "
+                        "Install Debian's librsvg2-bin: apt-get install librsvg2-bin")
+endif()
+find_program(BERRYKEEP_SOX sox)
+if(NOT BERRYKEEP_SOX)
+    message(FATAL_ERROR "sox not found; it synthesises the sounds. "
+                        "Install Debian's sox: apt-get install sox")
+endif()
+find_program(BERRYKEEP_BASH bash REQUIRED)
+
+set(BERRYKEEP_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
+if(NOT EXISTS "${BERRYKEEP_FONT}")
+    message(FATAL_ERROR "${BERRYKEEP_FONT} not found. "
+                        "Install Debian's fonts-dejavu-core: apt-get install fonts-dejavu-core")
+endif()
+
+set(berrykeep_asset_outputs)
+
+# Sprites: one command per picture, so a changed SVG re-renders only itself.
+# Each SVG's width and height equal its viewBox, so a zoom of 2 gives twice the box.
+file(GLOB berrykeep_svgs CONFIGURE_DEPENDS "${BERRYKEEP_ASSET_ROOT}/assets/sprites/*.svg")
+file(MAKE_DIRECTORY "${BERRYKEEP_ASSET_OUT}/sprites")
+foreach(svg IN LISTS berrykeep_svgs)
+    get_filename_component(name "${svg}" NAME_WE)
+    set(png "${BERRYKEEP_ASSET_OUT}/sprites/${name}.png")
+    add_custom_command(
+        OUTPUT "${png}"
+        COMMAND "${BERRYKEEP_RSVG_CONVERT}" --zoom=2 --format=png --output "${png}" "${svg}"
+        DEPENDS "${svg}"
+        COMMENT "Rendering sprite ${name}"
+        VERBATIM)
+    list(APPEND berrykeep_asset_outputs "${png}")
+endforeach()
+
+# Sounds: one script writes them all.
+set(berrykeep_sounds field_tap field_not_usable turn_fight turn_monster_ready berry_start
+    berry_end chest_spawn chest_use chest_delete menu_expanding music)
+set(berrykeep_wavs)
+foreach(name IN LISTS berrykeep_sounds)
+    list(APPEND berrykeep_wavs "${BERRYKEEP_ASSET_OUT}/sounds/${name}.wav")
+endforeach()
+add_custom_command(
+    OUTPUT ${berrykeep_wavs}
+    COMMAND "${BERRYKEEP_BASH}" "${BERRYKEEP_ASSET_ROOT}/tools/make_sounds.sh"
+            "${BERRYKEEP_ASSET_OUT}/sounds"
+    DEPENDS "${BERRYKEEP_ASSET_ROOT}/tools/make_sounds.sh"
+    COMMENT "Synthesising sounds"
+    VERBATIM)
+list(APPEND berrykeep_asset_outputs ${berrykeep_wavs})
+
+# The font the game draws its text with.
+set(berrykeep_font_out "${BERRYKEEP_ASSET_OUT}/fonts/DejaVuSans-Bold.ttf")
+add_custom_command(
+    OUTPUT "${berrykeep_font_out}"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${BERRYKEEP_ASSET_OUT}/fonts"
+    COMMAND "${CMAKE_COMMAND}" -E copy "${BERRYKEEP_FONT}" "${berrykeep_font_out}"
+    DEPENDS "${BERRYKEEP_FONT}"
+    COMMENT "Copying font"
+    VERBATIM)
+list(APPEND berrykeep_asset_outputs "${berrykeep_font_out}")
+
+# Tuning values; globbed so that the file appearing later is picked up by itself.
+file(GLOB berrykeep_tuning CONFIGURE_DEPENDS "${BERRYKEEP_ASSET_ROOT}/assets/tuning.json")
+if(berrykeep_tuning)
+    set(berrykeep_tuning_out "${BERRYKEEP_ASSET_OUT}/tuning.json")
+    add_custom_command(
+        OUTPUT "${berrykeep_tuning_out}"
+        COMMAND "${CMAKE_COMMAND}" -E copy "${berrykeep_tuning}" "${berrykeep_tuning_out}"
+        DEPENDS "${berrykeep_tuning}"
+        COMMENT "Copying tuning.json"
+        VERBATIM)
+    list(APPEND berrykeep_asset_outputs "${berrykeep_tuning_out}")
+endif()
+
+add_custom_target(berrykeep_assets ALL DEPENDS ${berrykeep_asset_outputs})
+
+# The game binary may be defined after this file is included, so the link is made
+# once the whole top-level directory has been read.
+function(berrykeep_assets_attach)
+    if(TARGET berrykeep)
+        add_dependencies(berrykeep berrykeep_assets)
+    endif()
+endfunction()
+cmake_language(DEFER CALL berrykeep_assets_attach)
