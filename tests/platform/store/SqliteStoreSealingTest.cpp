@@ -22,6 +22,10 @@ struct Damage {
 };
 
 std::string FlipAt(std::string bytes, std::size_t at) {
+    if (at >= bytes.size()) {
+        ADD_FAILURE() << "no byte " << at << " in a value of " << bytes.size();
+        return bytes;
+    }
     bytes[at] = static_cast<char>(bytes[at] ^ 0x01);
     return bytes;
 }
