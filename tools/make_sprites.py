@@ -194,7 +194,7 @@ def danger_dot(cx, cy, r):
 def empty(n):
     body = ground_face()
     if n == 1:
-        body += danger_dot(64, 64, 11)
+        body += danger_dot(64, 64, 12)
     elif n == 2:
         for x in (42, 86):
             body += circle(x, 64, 19, "none", DANGER, 3, ' stroke-dasharray="5 5" opacity="0.6"')
