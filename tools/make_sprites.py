@@ -951,10 +951,19 @@ def sprites():
 def main():
     out_dir = sys.argv[1] if len(sys.argv) > 1 else OUT_DIR
     os.makedirs(out_dir, exist_ok=True)
-    for name, text in sorted(sprites().items()):
-        with open(os.path.join(out_dir, name + ".svg"), "w", encoding="utf-8", newline="\n") as fh:
+    changed = 0
+    all_sprites = sprites()
+    for name, text in sorted(all_sprites.items()):
+        target = os.path.join(out_dir, name + ".svg")
+        # unchanged files keep their timestamps, so the build re-renders only what changed
+        if os.path.exists(target):
+            with open(target, encoding="utf-8") as fh:
+                if fh.read() == text:
+                    continue
+        with open(target, "w", encoding="utf-8", newline="\n") as fh:
             fh.write(text)
-    print(f"wrote {len(sprites())} sprites to {out_dir}")
+        changed += 1
+    print(f"{len(all_sprites)} sprites in {out_dir}, {changed} rewritten")
 
 
 if __name__ == "__main__":
