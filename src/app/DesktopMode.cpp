@@ -1,0 +1,67 @@
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+
+#include "app/RunModes.h"
+
+#ifndef BERRYKEEP_HAS_SDL
+int RunDesktop(const Tuning&, const std::string&, std::istream*) {
+    std::fputs("berrykeep: this build has no window; use --headless\n", stderr);
+    return 2;
+}
+#else
+#include "app/GameScene.h"
+#include "app/ScriptedMode.h"
+#include "platform/Backend.h"
+#include "platform/Scene.h"
+#include "platform/sdl/SdlBackend.h"
+
+int RunDesktop(const Tuning& tuning, const std::string& assets, std::istream* script) {
+    platform::SdlOptions options;
+    const char* driverName = std::getenv("SDL_VIDEODRIVER");
+    options.windowless = driverName != nullptr && std::string(driverName) == "offscreen";
+    if (script != nullptr) {
+        // Scripted runs repeat exactly: every step is one frame of 1/60 s.
+        options.fixedStep = 1.0f / 60.0f;
+    }
+    platform::SdlBackend backend(assets, options);
+    if (!backend.IsOpen()) {
+        std::fputs("berrykeep: could not open a window; try --headless\n", stderr);
+        return 1;
+    }
+    // The scene plays its sound here from its very first moment (the music starts at once).
+    // A scripted run reports the log lines in its dumps; a played one prints them.
+    std::optional<ScriptLog> log;
+    if (script != nullptr) {
+        log.emplace();
+    }
+    platform::Scene scene;
+    scene.audio = &backend;
+    const GameSceneParts parts = BuildGameScene(scene, tuning);
+    int exitCode = 0;
+    if (script != nullptr) {
+        ScriptDriver driver;
+        driver.pointerDown = [&](platform::Vec3 at) {
+            backend.Feed().PointerDown(scene.camera.WorldToScreen(at));
+        };
+        driver.pointerMove = [&](platform::Vec3 at) {
+            backend.Feed().PointerMove(scene.camera.WorldToScreen(at));
+        };
+        driver.pointerUp = [&](platform::Vec3 at) {
+            backend.Feed().PointerUp(scene.camera.WorldToScreen(at));
+        };
+        driver.setKey = [&](platform::Key key, bool held) { backend.Feed().SetKey(key, held); };
+        driver.runFrame = [&] { platform::RunFrame(scene, backend); };
+        driver.screenshot = [&](const std::string& path) { return backend.Screenshot(path); };
+        exitCode = RunScript(*script, scene, parts, driver, *log, std::cout, std::cerr);
+    } else {
+        while (!scene.QuitRequested() && !backend.QuitRequested()) {
+            platform::RunFrame(scene, backend);
+        }
+        scene.NotifyQuit();
+    }
+    scene.audio = nullptr;
+    return exitCode;
+}
+#endif

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+class Tuning;
+
+// The windowless game: the script's commands drive the headless backend.
+int RunHeadless(const Tuning& tuning, std::istream& commands);
+
+// The game in a window; with a script the same commands drive it, one fixed frame a step.
+int RunDesktop(const Tuning& tuning, const std::string& assets, std::istream* script);

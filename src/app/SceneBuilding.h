@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Math.h"
+
+namespace platform {
+class Scene;
+class SceneObject;
+class SpriteDrawer;
+class TextLabel;
+}  // namespace platform
+class Tuning;
+class FieldManager;
+struct GameSceneParts;
+
+// Small pieces the scene assembly builds objects from.
+platform::SpriteDrawer& SpriteChild(platform::SceneObject& parent, const std::string& name,
+                                    const std::string& sprite, platform::Vec3 at,
+                                    platform::Vec2 size);
+platform::TextLabel& Label(platform::Scene& scene, const std::string& name, platform::Vec3 at,
+                           float fontSize, platform::SceneObject* parent = nullptr);
+
+// The designer's look of a tile block, copied into templates that outlive the tuning data.
+struct TileLook {
+    explicit TileLook(const Tuning& tuning);
+
+    float size;
+    float pickHeight;
+    std::string topSprite;
+    std::string columnSprite;
+    std::string bottomSprite;
+};
+
+// The block every tile and button stands on: a top face rising with the height, a column that
+// stretches under it, and a fixed bottom edge.
+struct Block {
+    platform::SpriteDrawer* top;
+    platform::SceneObject* stretch;
+    platform::SceneObject* bottom;
+};
+Block BuildBlock(platform::SceneObject& root, const TileLook& look, const std::string& topSprite);
+
+// The five tile kinds, the range overlay and the two gain effects.
+void RegisterTileTemplates(FieldManager& manager, const Tuning& tuning);
+// Labels, buttons, menus, counters, displays and the tutorial's hint box and hand.
+void BuildPresentation(platform::Scene& scene, FieldManager& manager, const Tuning& tuning,
+                       GameSceneParts& parts);

@@ -1,0 +1,271 @@
+#include "app/ScriptedMode.h"
+
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "game/board/FieldManager.h"
+#include "game/persistence/Progress.h"
+#include "game/presentation/CropInfo.h"
+#include "game/presentation/Menu.h"
+#include "game/tutorial/Hint.h"
+#include "game/tutorial/Tutorial.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/TextLabel.h"
+
+namespace {
+
+struct BadCommand {
+    std::string reason;
+};
+
+std::vector<std::string> words(const std::string& line) {
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    std::string word;
+    while (in >> word) {
+        out.push_back(word);
+    }
+    return out;
+}
+
+int wholeNumber(const std::string& text, int lo, int hi, const char* what) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < lo || value > hi) {
+        throw BadCommand{std::string(what) + " must be a whole number from " + std::to_string(lo) +
+                         " to " + std::to_string(hi) + ", not \"" + text + "\""};
+    }
+    return value;
+}
+
+float realNumber(const std::string& text, const char* what) {
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    float value = 0;
+    in >> value;
+    if (in.fail() || !in.eof() || !std::isfinite(value) || std::fabs(value) > 1e6f) {
+        throw BadCommand{std::string(what) + " must be a number, not \"" + text + "\""};
+    }
+    return value;
+}
+
+void expectArguments(const std::vector<std::string>& w, std::size_t count, const char* usage) {
+    if (w.size() != count + 1) {
+        throw BadCommand{"usage: " + std::string(usage)};
+    }
+}
+
+std::string levelPrefix(platform::LogLevel level) {
+    switch (level) {
+        case platform::LogLevel::Information:
+            return "I ";
+        case platform::LogLevel::Warning:
+            return "W ";
+        case platform::LogLevel::Error:
+            return "E ";
+    }
+    return "I ";
+}
+
+const char* screenName(Menu::Screen screen) {
+    switch (screen) {
+        case Menu::Screen::Start:
+            return "start";
+        case Menu::Screen::Game:
+            return "game";
+        case Menu::Screen::Tutorial:
+            return "tutorial";
+        case Menu::Screen::Menu:
+            return "menu";
+    }
+    return "start";
+}
+
+nlohmann::json labelText(const platform::Handle<platform::TextLabel>& label) {
+    return label ? nlohmann::json(label->text) : nlohmann::json(nullptr);
+}
+
+}  // namespace
+
+std::string DumpState(const platform::Scene& scene, const GameSceneParts& parts,
+                      const std::vector<std::string>& logs) {
+    nlohmann::json state;
+    state["frame"] = scene.time.frameCount;
+    const Menu* menu = scene.FindFirst<Menu>();
+    state["screen"] = menu != nullptr ? screenName(menu->CurrentScreen()) : "start";
+    state["startCaption"] = menu != nullptr ? nlohmann::json(menu->StartCaption()) : nullptr;
+    state["skipTurn"] = menu != nullptr && menu->SkipTurnShown();
+
+    const GameData* data = parts.fieldManager ? parts.fieldManager->ReadGameData() : nullptr;
+    state["board"] = data != nullptr ? nlohmann::json(GameData::FieldsToString(data->fields))
+                                     : nlohmann::json(nullptr);
+    auto counter = [&](const char* name, auto value) {
+        state[name] = data != nullptr ? nlohmann::json(value) : nlohmann::json(nullptr);
+    };
+    counter("score", data ? data->score : 0);
+    counter("turns", data ? data->turns : 0);
+    counter("crops", data ? data->crops : 0);
+    counter("freeTurns", data ? data->freeTurns : 0);
+    counter("commercialTurns", data ? data->commercialTurns : 0);
+    counter("isTutorial", data ? data->isTutorial : false);
+    counter("isGameOver", data ? data->isGameOver : false);
+    counter("chestLooted", data ? data->chestLooted : 0);
+    counter("castleBuilt", data ? data->castleBuilt : 0);
+    counter("damagedMonster", data ? data->damagedMonster : 0);
+
+    state["tutorialStep"] = Tutorial::StepName(Tutorial::CurrentStep());
+    const Hint* hint = parts.hint.get();
+    state["hint"] = hint != nullptr && !hint->VisibleText().empty()
+                        ? nlohmann::json(hint->VisibleText())
+                        : nlohmann::json(nullptr);
+    state["berryCounter"] =
+        parts.cropInfo ? nlohmann::json(parts.cropInfo->ShownNumber()) : nlohmann::json(nullptr);
+    state["scoreLabel"] = labelText(parts.scoreLabel);
+    state["turnLabel"] = labelText(parts.turnLabel);
+    state["bestScore"] = Progress::GetBestScore();
+    state["bestTurns"] = Progress::GetBestTurns();
+    state["music"] = Progress::GetMusic();
+    state["sound"] = Progress::GetSound();
+    state["logs"] = logs;
+    return state.dump();
+}
+
+ScriptLog::ScriptLog() {
+    sink_ = platform::Log::AddSink([this](platform::LogLevel level, std::string_view text) {
+        lines_.push_back(levelPrefix(level) + std::string(text));
+    });
+}
+
+ScriptLog::~ScriptLog() {
+    platform::Log::RemoveSink(sink_);
+}
+
+std::vector<std::string> ScriptLog::Take() {
+    return std::exchange(lines_, {});
+}
+
+int RunScript(std::istream& commands, platform::Scene& scene, const GameSceneParts& parts,
+              const ScriptDriver& driver, ScriptLog& log, std::ostream& out, std::ostream& err) {
+    // A frame that asks the app to quit (Escape) ends the run as a quit does.
+    bool quit = false;
+    auto frame = [&] {
+        driver.runFrame();
+        if (scene.QuitRequested()) {
+            quit = true;
+        }
+    };
+    auto frames = [&](int n) {
+        for (int i = 0; i < n && !quit; ++i) {
+            frame();
+        }
+    };
+    auto buttonCentre = [&](const std::string& name) {
+        auto it = parts.buttons.find(name);
+        if (it == parts.buttons.end() || !it->second) {
+            throw BadCommand{"no button named \"" + name +
+                             "\" (start, restart, skip, menu, music, sound, reward)"};
+        }
+        return it->second->worldPosition();
+    };
+
+    std::string line;
+    int lineNumber = 0;
+    while (!quit && std::getline(commands, line)) {
+        ++lineNumber;
+        if (const auto hash = line.find('#'); hash != std::string::npos) {
+            line.erase(hash);
+        }
+        const std::vector<std::string> w = words(line);
+        if (w.empty()) {
+            continue;
+        }
+        try {
+            const std::string& command = w[0];
+            if (command == "frames") {
+                expectArguments(w, 1, "frames N");
+                frames(wholeNumber(w[1], 0, 1000000, "N"));
+            } else if (command == "tap" || command == "pull") {
+                expectArguments(w, 2, command == "tap" ? "tap X Y" : "pull X Y");
+                const int x = wholeNumber(w[1], 0, FieldManager::fieldDimensions - 1, "X");
+                const int y = wholeNumber(w[2], 0, FieldManager::fieldDimensions - 1, "Y");
+                const platform::Vec3 centre = parts.CellCentre(x, y);
+                driver.pointerDown(centre);
+                frame();
+                platform::Vec3 at = centre;
+                if (command == "pull") {
+                    for (int i = 1; i <= 6 && !quit; ++i) {
+                        at = {centre.x, centre.y + static_cast<float>(i) / 6.0f, 0};
+                        driver.pointerMove(at);
+                        frame();
+                    }
+                }
+                if (!quit) {
+                    driver.pointerUp(at);
+                    frame();
+                }
+            } else if (command == "press" || command == "move" || command == "release") {
+                expectArguments(w, 2, (command + " WX WY").c_str());
+                const platform::Vec3 at{realNumber(w[1], "WX"), realNumber(w[2], "WY"), 0};
+                if (command == "press") {
+                    driver.pointerDown(at);
+                } else if (command == "move") {
+                    driver.pointerMove(at);
+                } else {
+                    driver.pointerUp(at);
+                }
+                frame();
+            } else if (command == "button") {
+                expectArguments(w, 1, "button NAME");
+                const platform::Vec3 centre = buttonCentre(w[1]);
+                driver.pointerDown(centre);
+                frame();
+                if (!quit) {
+                    driver.pointerUp(centre);
+                    frame();
+                }
+            } else if (command == "key") {
+                expectArguments(w, 1, "key escape");
+                if (w[1] != "escape") {
+                    throw BadCommand{"the only key is escape, not \"" + w[1] + "\""};
+                }
+                driver.setKey(platform::Key::Escape, true);
+                frame();
+                driver.setKey(platform::Key::Escape, false);
+            } else if (command == "pause" || command == "resume") {
+                expectArguments(w, 0, command.c_str());
+                scene.NotifyPause(command == "pause");
+                frame();
+            } else if (command == "quit") {
+                expectArguments(w, 0, "quit");
+                quit = true;
+            } else if (command == "dump") {
+                expectArguments(w, 0, "dump");
+                out << DumpState(scene, parts, log.Take()) << '\n' << std::flush;
+            } else if (command == "screenshot") {
+                expectArguments(w, 1, "screenshot FILE");
+                if (!driver.screenshot) {
+                    throw BadCommand{
+                        "screenshot needs a drawn frame; the headless mode draws none"};
+                }
+                if (!driver.screenshot(w[1])) {
+                    throw BadCommand{"could not write the screenshot to \"" + w[1] + "\""};
+                }
+            } else {
+                throw BadCommand{"unknown command \"" + command + "\""};
+            }
+        } catch (const BadCommand& bad) {
+            err << "line " << lineNumber << ": " << bad.reason << '\n';
+            return 2;
+        }
+    }
+    // The session ends as the app does: the quit notification saves the game.
+    scene.NotifyQuit();
+    return 0;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "app/GameScene.h"
+#include "platform/Input.h"
+#include "platform/Math.h"
+
+namespace platform {
+class Scene;
+}
+
+// How the script reaches the running game: the pointer and keys in world terms, one frame at a
+// time, and a screenshot where the game draws.
+struct ScriptDriver {
+    std::function<void(platform::Vec3)> pointerDown;
+    std::function<void(platform::Vec3)> pointerMove;
+    std::function<void(platform::Vec3)> pointerUp;
+    std::function<void(platform::Key, bool)> setKey;
+    std::function<void()> runFrame;
+    // Empty where nothing is drawn; otherwise writes the last frame and tells whether it could.
+    std::function<bool(const std::string&)> screenshot;
+};
+
+// Gathers the log lines between two dumps, from before the scene is built.
+class ScriptLog {
+public:
+    ScriptLog();
+    ~ScriptLog();
+    ScriptLog(const ScriptLog&) = delete;
+    ScriptLog& operator=(const ScriptLog&) = delete;
+
+    [[nodiscard]] std::vector<std::string> Take();
+
+private:
+    int sink_ = -1;
+    std::vector<std::string> lines_;
+};
+
+// Reads commands, one a line, and plays them on the real game. Returns the process's exit code:
+// 0 at the end of the input or after `quit`, 2 after a bad command (reported with its line).
+int RunScript(std::istream& commands, platform::Scene& scene, const GameSceneParts& parts,
+              const ScriptDriver& driver, ScriptLog& log, std::ostream& out, std::ostream& err);
+
+// One line of JSON with the state of the game, as `dump` prints it.
+[[nodiscard]] std::string DumpState(const platform::Scene& scene, const GameSceneParts& parts,
+                                    const std::vector<std::string>& logs);

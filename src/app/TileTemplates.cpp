@@ -1,0 +1,130 @@
+#include "app/SceneBuilding.h"
+#include "app/Tuning.h"
+#include "game/board/FieldManager.h"
+#include "game/presentation/CropTransporter.h"
+#include "game/presentation/GainPopup.h"
+#include "game/turns/FieldChest.h"
+#include "game/turns/FieldCrop.h"
+#include "game/turns/FieldEmpty.h"
+#include "game/turns/FieldHuman.h"
+#include "game/turns/FieldMonster.h"
+#include "game/turns/HumanArea.h"
+#include "platform/BoxCollider.h"
+#include "platform/Scene.h"
+#include "platform/SpriteDrawer.h"
+
+using platform::Scene;
+using platform::SceneObject;
+using platform::Sprite;
+using platform::SpriteDrawer;
+
+namespace {
+
+std::vector<Sprite> sprites(const std::vector<std::string>& names) {
+    std::vector<Sprite> list;
+    for (const auto& name : names) {
+        list.push_back({name});
+    }
+    return list;
+}
+
+// A tile: its collision shape and tile component on the root, the block as children.
+template <class Kind>
+Kind& tileRoot(Scene& scene, const TileLook& look, const std::string& name,
+               const std::string& firstSprite) {
+    SceneObject& root = scene.CreateObject(name);
+    auto& box = root.AddComponent<platform::BoxCollider>();
+    // The pickable area also covers a tile that stands raised.
+    box.size = {look.size, look.pickHeight};
+    box.offset = {0, (look.pickHeight - look.size) / 2};
+    Block block = BuildBlock(root, look, firstSprite);
+    auto& field = root.AddComponent<Kind>();
+    field.SetParts(*block.top, *block.stretch, *block.bottom);
+    return field;
+}
+
+std::string first(const std::vector<Sprite>& list) {
+    return list.empty() ? "" : list[0].name;
+}
+
+}  // namespace
+
+void RegisterTileTemplates(FieldManager& manager, const Tuning& tuning) {
+    const TileLook look(tuning);
+
+    const auto empty = sprites(tuning.Texts("tiles/empty"));
+    manager.fieldEmpty = {"Empty", [look, empty](Scene& s) -> SceneObject& {
+                              auto& field = tileRoot<FieldEmpty>(s, look, "Empty", first(empty));
+                              field.texStates = empty;
+                              return field.gameObject();
+                          }};
+
+    const auto crop = sprites(tuning.Texts("tiles/crop"));
+    manager.fieldCrop = {"Crop", [look, crop](Scene& s) -> SceneObject& {
+                             auto& field = tileRoot<FieldCrop>(s, look, "Crop", first(crop));
+                             field.texStates = crop;
+                             return field.gameObject();
+                         }};
+
+    const auto human = sprites(tuning.Texts("tiles/human"));
+    manager.fieldHuman = {"Human", [look, human](Scene& s) -> SceneObject& {
+                              auto& field = tileRoot<FieldHuman>(s, look, "Human", first(human));
+                              field.texStates = human;
+                              return field.gameObject();
+                          }};
+
+    std::vector<TexState> monster;
+    for (const auto& frames : tuning.TextTable("tiles/monster")) {
+        monster.push_back({sprites(frames)});
+    }
+    const auto arrows = tuning.Texts("tiles/arrows");
+    manager.fieldMonster = {"Monster", [look, monster, arrows](Scene& s) -> SceneObject& {
+                                auto& field = tileRoot<FieldMonster>(s, look, "Monster", "");
+                                field.texStates = monster;
+                                SceneObject& top = field.fieldTop->gameObject();
+                                for (std::size_t i = 0; i < arrows.size(); ++i) {
+                                    SpriteDrawer& arrow =
+                                        SpriteChild(top, "Arrow" + std::to_string(i), arrows[i],
+                                                    {0, 0, -0.02f}, {1, 1});
+                                    arrow.sortingOrder = 2;
+                                    arrow.gameObject().SetActive(false);
+                                    field.markerArrows.emplace_back(&arrow.gameObject());
+                                }
+                                return field.gameObject();
+                            }};
+
+    const std::string closed = tuning.Text("tiles/chestClosed", "chest_closed");
+    manager.fieldChest = {"Chest", [look, closed](Scene& s) -> SceneObject& {
+                              auto& field = tileRoot<FieldChest>(s, look, "Chest", look.topSprite);
+                              SpriteChild(field.fieldTop->gameObject(), "ChestPicture", closed,
+                                          {0, 0.1f, -0.02f}, {0.9f, 0.9f})
+                                  .sortingOrder = 1;
+                              return field.gameObject();
+                          }};
+
+    const auto range = tuning.Texts("range");
+    manager.humanAreaTemplate = {"HumanArea", [range](Scene& s) -> SceneObject& {
+                                     SceneObject& root = s.CreateObject("HumanArea");
+                                     auto& area = root.AddComponent<HumanArea>();
+                                     for (std::size_t i = 0; i < range.size(); ++i) {
+                                         SpriteDrawer& shape =
+                                             SpriteChild(root, "Shape" + std::to_string(i),
+                                                         range[i], {0, 0, 0}, {1.25f, 1.25f});
+                                         shape.color.a = 0.85f;
+                                         shape.gameObject().SetActive(i == 0);
+                                         area.texVars.emplace_back(&shape.gameObject());
+                                     }
+                                     return root;
+                                 }};
+
+    manager.cropTransporterTemplate = {"CropTransporter", [](Scene& s) -> SceneObject& {
+                                           SceneObject& root = s.CreateObject("CropTransporter");
+                                           root.AddComponent<CropTransporter>();
+                                           return root;
+                                       }};
+    manager.gainPopupTemplate = {"GainPopup", [](Scene& s) -> SceneObject& {
+                                     SceneObject& root = s.CreateObject("GainPopup");
+                                     root.AddComponent<GainPopup>();
+                                     return root;
+                                 }};
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "game/board/FieldType.h"
+#include "platform/Component.h"
+#include "platform/Handle.h"
+
+namespace platform {
+class SceneObject;
+class SpriteDrawer;
+}  // namespace platform
+class FieldManager;
+
+// The common state and operations of every tile kind. A tile's object has a top face that rises
+// with its height, a stretch column scaled by the height, a fixed bottom, and its collision shape.
+class FieldBase : public platform::Component {
+public:
+    static constexpr float fieldHeightSpeed = 8.0f;
+    static constexpr float popupDuration = 0.2f;
+
+    platform::Handle<platform::SpriteDrawer> fieldTop;
+    platform::Handle<FieldManager> fieldManager;
+    int x = -1;
+    int y = -1;
+    int customValue = 0;
+    int damageByHuman = 0;
+    int damageByMonster = 0;
+    bool hasBeenActivated = false;
+
+    // Wired by the tile's template.
+    void SetParts(platform::SpriteDrawer& top, platform::SceneObject& stretch,
+                  platform::SceneObject& bottom);
+
+    [[nodiscard]] virtual FieldType fieldType() const = 0;
+    virtual void Setup(FieldType type, int x, int y, int customValue);
+    virtual void IncrementCustomValue();
+    virtual bool ActionTap();
+    virtual bool ActionRaise();
+    [[nodiscard]] virtual bool IsUsable() const;
+    virtual void TakeTurn();
+    [[nodiscard]] virtual int GetDifficultyModulator() const;
+    virtual void TakeDamage();
+    virtual void UpdateHeight();
+    virtual void UpdatePopupScale();
+    virtual void UpdateTexture() = 0;
+    virtual void SetHeight(float height);
+
+    void Activate();
+    void ResetDamage();
+    void BumpHeight();
+
+    [[nodiscard]] float CurrentHeight() const { return currentHeightLerp; }
+    [[nodiscard]] float PopupProgress() const { return popupLerp; }
+
+protected:
+    platform::Handle<platform::SceneObject> fieldStretch;
+    platform::Handle<platform::SceneObject> fieldBottom;
+
+private:
+    void applyHeight();
+
+    float currentHeightLerp = 0;
+    bool heightHasBeenSet = false;
+    float popupLerp = 0;
+};

@@ -1,0 +1,128 @@
+// Board queries, the berry economy, the gain effects and the per-frame tile animation.
+#include "game/board/FieldBase.h"
+#include "game/board/FieldManager.h"
+#include "game/presentation/CropInfo.h"
+#include "game/presentation/CropTransporter.h"
+#include "game/presentation/GainPopup.h"
+#include "game/tutorial/Hint.h"
+#include "platform/Scene.h"
+
+namespace {
+
+// Score gains are shown in gold.
+constexpr platform::Color kGold{226 / 255.0f, 184 / 255.0f, 77 / 255.0f, 1};
+
+}  // namespace
+
+bool FieldManager::IsOutOfBounds(int x, int y) const {
+    if (x < 0 || y < 0 || x >= fieldDimensions || y >= fieldDimensions || !gameData) {
+        return true;
+    }
+    return gameData->fields.Get(x, y) == nullptr;
+}
+
+bool FieldManager::IsOutOfBounds(const FieldGrid& fields, int x, int y) {
+    if (x < 0 || y < 0 || x >= fieldDimensions || y >= fieldDimensions) {
+        return true;
+    }
+    return fields.Get(x, y) == nullptr;
+}
+
+bool FieldManager::IsFieldType(int x, int y, FieldType fieldType) const {
+    return !IsOutOfBounds(x, y) && gameData->fields.Get(x, y)->fieldType() == fieldType;
+}
+
+bool FieldManager::IsUsableField(int x, int y) const {
+    return !IsOutOfBounds(x, y) && gameData->fields.Get(x, y)->IsUsable();
+}
+
+std::vector<FieldBase*> FieldManager::GetTargetFields(int x, int y,
+                                                      const std::vector<Int2>& pattern) const {
+    std::vector<FieldBase*> found;
+    for (const Int2& offset : pattern) {
+        if (!IsOutOfBounds(x + offset.x, y + offset.y)) {
+            found.push_back(gameData->fields.Get(x + offset.x, y + offset.y));
+        }
+    }
+    return found;
+}
+
+bool FieldManager::HasCrop(int amount) {
+    const bool enough = gameData && gameData->crops >= amount;
+    if (!enough) {
+        if (CropInfo* info = cropInfo.get()) {
+            info->SetWrong();
+        }
+    }
+    return enough;
+}
+
+void FieldManager::UseCrops(int amount) {
+    gameData->score += amount;
+    gameData->crops = std::max(0, gameData->crops - amount);
+}
+
+void FieldManager::AddCrops(int amount) {
+    gameData->crops = std::max(0, gameData->crops + amount);
+    if (CropInfo* info = cropInfo.get()) {
+        info->targetNumber = gameData->crops;
+    }
+}
+
+void FieldManager::AddScore(int amount) {
+    gameData->score += amount;
+}
+
+void FieldManager::CreateCropTransporter(int amount, platform::Vec3 worldPosStart,
+                                         platform::Vec3 worldPosEnd) {
+    if (!cropTransporterTemplate.IsSet()) {
+        return;
+    }
+    platform::SceneObject& object = scene().Instantiate(cropTransporterTemplate);
+    if (CropTransporter* transporter = object.GetComponent<CropTransporter>()) {
+        transporter->Send(*this, amount, worldPosStart, worldPosEnd);
+    }
+}
+
+void FieldManager::CreateGainPopup(platform::Vec3 pos, int amount, platform::Color color) {
+    if (!gainPopupTemplate.IsSet()) {
+        return;
+    }
+    platform::SceneObject& object = scene().Instantiate(gainPopupTemplate);
+    object.SetWorldPosition({pos.x, pos.y, -20});
+    if (GainPopup* popup = object.GetComponent<GainPopup>()) {
+        popup->Setup(amount, color);
+    }
+}
+
+void FieldManager::CreateGainPopup(platform::Vec3 pos, int amount) {
+    CreateGainPopup(pos, amount, kGold);
+}
+
+float FieldManager::Smoothen(float t) {
+    return t * t * t * ((6 * t - 15) * t + 10);
+}
+
+void FieldManager::ShowHint(const std::string& message) {
+    if (Hint* box = hint.get()) {
+        box->Show(message);
+    }
+}
+
+void FieldManager::HideHint() {
+    if (Hint* box = hint.get()) {
+        box->Hide();
+    }
+}
+
+void FieldManager::updateHeights() {
+    if (gameData) {
+        gameData->fields.ForEach([](FieldBase& field, int, int) { field.UpdateHeight(); });
+    }
+}
+
+void FieldManager::updatePopupScales() {
+    if (gameData) {
+        gameData->fields.ForEach([](FieldBase& field, int, int) { field.UpdatePopupScale(); });
+    }
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+class GameData;
+
+// The game's one door to the preference store: every key, the first-start values, records,
+// settings, statistics, the tutorial flag and the saved game. Every value is written at once.
+class Progress {
+public:
+    Progress() = delete;
+
+    inline static const std::string string_bestScore = "BEST_SCORE";
+    inline static const std::string string_bestTurns = "BEST_TURNS";
+    inline static const std::string string_settingMusic = "SETTING_MUSIC";
+    inline static const std::string string_settingSounds = "SETTING_SOUNDS";
+    inline static const std::string string_continueScore = "CONTINUE_SCORE";
+    inline static const std::string string_continueTurns = "CONTINUE_TURNS";
+    inline static const std::string string_continueCrops = "CONTINUE_CROPS";
+    inline static const std::string string_continueCommercialTurns = "CONTINUE_COMMERCIALTURNS";
+    inline static const std::string string_continueGameState = "CONTINUE_GAMESTATE";
+    inline static const std::string string_continueFreeTurns = "CONTINUE_FREETURNS";
+    inline static const std::string string_continueIsTutorial = "CONTINUE_ISTUTORIAL";
+    inline static const std::string string_continueIsGameOver = "CONTINUE_ISGAMEOVER";
+    inline static const std::string string_continueChestLooted = "CONTINUE_CHESTSLOOTED";
+    inline static const std::string string_continueCastleBuilt = "CONTINUE_CASTLESBUILT";
+    inline static const std::string string_continueDamagedMonsters = "CONTINUE_DAMAGEDMONSTERS";
+    inline static const std::string string_statScore = "STAT_SCORE";
+    inline static const std::string string_statTurns = "STAT_TURNS";
+    inline static const std::string string_statSawChest = "STAT_SAWCHEST";
+    inline static const std::string string_statBuiltCrops = "STAT_BUILTCROPS";
+    inline static const std::string string_statBuiltHumans = "STAT_BUILTHUMANS";
+    inline static const std::string string_statChestLooted = "STAT_CHESTLOOTED";
+    inline static const std::string string_statCastleBuilt = "STAT_CASTLESBUILT";
+    inline static const std::string string_statDamagedMonsters = "STAT_DAMAGEDMONSTERS";
+    inline static const std::string string_completedTutorial = "TUT_COMPLETEDTUTORIAL";
+
+    [[nodiscard]] static bool NeedsFirstTimeSetup();
+    static void FirstTimeSetup();
+
+    static void CheckBestScore(int currentScore);
+    [[nodiscard]] static int GetBestScore();
+    static void CheckBestTurns(int currentTurns);
+    [[nodiscard]] static int GetBestTurns();
+
+    [[nodiscard]] static bool GetMusic();
+    static void SetMusic(bool musicOn);
+    [[nodiscard]] static bool GetSound();
+    static void SetSound(bool soundOn);
+
+    [[nodiscard]] static bool HasContinue();
+    static void SetContinue(const GameData* gameData);
+    [[nodiscard]] static std::unique_ptr<GameData> GetContinue();
+    [[nodiscard]] static std::unique_ptr<GameData> GetEmpty();
+    [[nodiscard]] static std::unique_ptr<GameData> GetTutorial();
+
+    [[nodiscard]] static bool GetCompletedTutorial();
+    static void SetCompletedTutorial(bool completedTutorial);
+
+    static void AddStatScore(int addAmount);
+    [[nodiscard]] static int GetStatScore();
+    static void AddStatTurns(int addAmount);
+    [[nodiscard]] static int GetStatTurns();
+    static void AddStatSawChest(int addAmount);
+    static void AddStatBuiltCrops(int addAmount);
+    static void AddStatBuiltHumans(int addAmount);
+    static void AddStatChestLooted(int addAmount);
+    [[nodiscard]] static int GetStatChestLooted();
+    static void AddStatCastleBuild(int addAmount);
+    [[nodiscard]] static int GetStatCastleBuilt();
+    static void AddStatDamagedMonster(int addAmount);
+    [[nodiscard]] static int GetStatDamagedMonster();
+};

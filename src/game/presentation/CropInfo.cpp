@@ -1,0 +1,3 @@
+#include "game/presentation/CropInfo.h"
+
+void CropInfo::SetWrong() {}

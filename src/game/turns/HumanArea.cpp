@@ -1,0 +1,3 @@
+#include "game/turns/HumanArea.h"
+
+void HumanArea::UpdateTexture(int /*damageOnItself*/, const std::vector<bool>& /*dirs*/) {}
