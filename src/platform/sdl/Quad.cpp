@@ -1,0 +1,58 @@
+#include "platform/sdl/Quad.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "platform/Camera.h"
+
+namespace platform {
+
+float PixelsPerUnit(const Camera& camera) {
+    return camera.orthographicSize > 0 ? camera.View().height / (2 * camera.orthographicSize) : 0;
+}
+
+void DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source,
+              const LocalRect& rect, const Placement& placement, const Camera& camera,
+              int pixelHeight, Color tint) {
+    const float ppu = PixelsPerUnit(camera);
+    const float width = std::fabs((rect.right - rect.left) * placement.scale.x) * ppu;
+    const float height = std::fabs((rect.top - rect.bottom) * placement.scale.y) * ppu;
+    if (texture == nullptr || width < 0.5f || height < 0.5f || tint.a <= 0) {
+        return;
+    }
+    // The rectangle's centre goes through the object's scale and rotation like any point of it;
+    // SDL then flips and turns the picture about that centre, which is the same thing.
+    const float cx = (rect.left + rect.right) / 2 * placement.scale.x;
+    const float cy = (rect.bottom + rect.top) / 2 * placement.scale.y;
+    const float radians = placement.rotation * 3.14159265358979f / 180.0f;
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    const Vec3 world{placement.position.x + cx * c - cy * s, placement.position.y + cx * s + cy * c,
+                     0};
+    const Vec3 screen = camera.WorldToScreen(world);
+    const SDL_FRect target{screen.x - width / 2,
+                           static_cast<float>(pixelHeight) - screen.y - height / 2, width, height};
+
+    auto channel = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255)); };
+    SDL_SetTextureColorMod(texture, channel(tint.r), channel(tint.g), channel(tint.b));
+    SDL_SetTextureAlphaMod(texture, channel(tint.a));
+
+    int flip = SDL_FLIP_NONE;
+    if (placement.scale.x < 0) {
+        flip |= SDL_FLIP_HORIZONTAL;
+    }
+    if (placement.scale.y < 0) {
+        flip |= SDL_FLIP_VERTICAL;
+    }
+    // Counter-clockwise in the world (y up) is clockwise-negative on SDL's y-down screen.
+    const double angle = -placement.rotation;
+    if (flip == SDL_FLIP_NONE && std::fmod(angle, 360.0) == 0) {
+        SDL_RenderCopyF(renderer, texture, source, &target);
+    } else {
+        SDL_RenderCopyExF(renderer, texture, source, &target, angle, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/Math.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Rect;
+
+namespace platform {
+
+struct Camera;
+
+// Where an object is in the world: its position, scale (negative flips) and rotation in
+// degrees about z, counter-clockwise.
+struct Placement {
+    Vec3 position;
+    Vec3 scale{1, 1, 1};
+    float rotation = 0;
+};
+
+// A rectangle in the object's own units, y up, about the object's origin.
+struct LocalRect {
+    float left, bottom, right, top;
+};
+
+// Draws `source` of the texture (all of it when null) over the rectangle, placed in the world
+// and mapped to the renderer's pixels (y down) through the camera, tinted by the colour.
+void DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source,
+              const LocalRect& rect, const Placement& placement, const Camera& camera,
+              int pixelHeight, Color tint);
+
+// Pixels per world unit on this screen.
+[[nodiscard]] float PixelsPerUnit(const Camera& camera);
+
+}  // namespace platform

@@ -1,0 +1,198 @@
+#include "platform/sdl/SdlBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/sdl/SdlSound.h"
+#include "platform/sdl/SdlTexts.h"
+#include "platform/sdl/SdlTextures.h"
+
+namespace platform {
+namespace {
+
+constexpr float kLongestFrame = 0.1f;  // a stall (a dragged window, a debugger) is not a leap
+
+bool isOffscreenDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr &&
+           (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend(std::string assetsDirectory, SdlOptions options)
+    : assets_(std::move(assetsDirectory)), options_(std::move(options)) {
+    if (options_.windowless) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(std::string("no window: SDL could not start its video: ") + SDL_GetError());
+        return;
+    }
+    IMG_Init(IMG_INIT_PNG);
+    if (!openWindow()) {
+        return;
+    }
+    textures_ = std::make_unique<SdlTextures>(renderer_, assets_ + "/sprites");
+    texts_ = std::make_unique<SdlTexts>(renderer_, assets_ + "/fonts");
+    sound_ = std::make_unique<SdlSound>(assets_ + "/sounds");
+    readOutputSize();
+    lastCounter_ = SDL_GetPerformanceCounter();
+}
+
+SdlBackend::~SdlBackend() {
+    sound_.reset();
+    texts_.reset();
+    textures_.reset();
+    if (frame_ != nullptr) {
+        SDL_DestroyTexture(frame_);
+    }
+    if (renderer_ != nullptr) {
+        SDL_DestroyRenderer(renderer_);
+    }
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+        IMG_Quit();
+        SDL_Quit();
+    }
+}
+
+bool SdlBackend::openWindow() {
+    const bool offscreen = isOffscreenDriver();
+    if (offscreen) {
+        // Otherwise SDL quietly renders the offscreen window through a software GL, many times
+        // slower than its plain framebuffer.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
+    if (options_.resizable) {
+        flags |= SDL_WINDOW_RESIZABLE;
+    }
+    window_ =
+        SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(options_.width, 1), std::max(options_.height, 1), flags);
+    if (window_ == nullptr) {
+        Log::Error(std::string("no window: ") + SDL_GetError());
+        return false;
+    }
+    if (!offscreen) {
+        const Uint32 accelerated =
+            SDL_RENDERER_ACCELERATED | (options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        renderer_ = SDL_CreateRenderer(window_, -1, accelerated);
+    }
+    if (renderer_ == nullptr) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (renderer_ == nullptr) {
+        Log::Error(std::string("no renderer: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);  // only opaque fills
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        keepsFrame_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        Log::Info(std::string("drawing with SDL's ") + info.name + " renderer on " +
+                  SDL_GetCurrentVideoDriver());
+    }
+    return true;
+}
+
+bool SdlBackend::HasAudio() const {
+    return sound_ != nullptr && sound_->IsOpen();
+}
+
+void SdlBackend::readOutputSize() {
+    if (renderer_ == nullptr ||
+        SDL_GetRendererOutputSize(renderer_, &pixelWidth_, &pixelHeight_) != 0) {
+        return;
+    }
+    pixelWidth_ = std::max(pixelWidth_, 1);
+    pixelHeight_ = std::max(pixelHeight_, 1);
+}
+
+float SdlBackend::BeginFrame(Scene& scene) {
+    readOutputSize();
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        handleEvent(event, scene);
+    }
+    scene.camera.screenWidth = static_cast<float>(pixelWidth_);
+    scene.camera.screenHeight = static_cast<float>(pixelHeight_);
+    feed_.BeginFrame(scene.input);
+    if (escapeReleasePending_) {
+        // Escape went down and up between two frames: this frame saw it held, the next sees it let
+        // go.
+        escapeReleasePending_ = false;
+        feed_.SetKey(Key::Escape, false);
+    }
+    escapeWentDown_ = false;
+    if (sound_ != nullptr) {
+        sound_->ApplyVolumes(scene.mixer);
+    }
+
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double elapsed = static_cast<double>(now - lastCounter_) /
+                           static_cast<double>(SDL_GetPerformanceFrequency());
+    lastCounter_ = now;
+    if (options_.fixedStep > 0) {
+        return options_.fixedStep;
+    }
+    return std::min(static_cast<float>(elapsed), kLongestFrame);
+}
+
+void SdlBackend::Play(const AudioSource& source) {
+    if (sound_ != nullptr) {
+        sound_->Play(source);
+    }
+}
+
+void SdlBackend::Stop(const AudioSource& source) {
+    if (sound_ != nullptr) {
+        sound_->Stop(source);
+    }
+}
+
+bool SdlBackend::Screenshot(const std::string& path) {
+    if (renderer_ == nullptr || !drawn_) {
+        Log::Warning("no screenshot: nothing has been drawn yet");
+        return false;
+    }
+    int width = pixelWidth_;
+    int height = pixelHeight_;
+    if (frame_ != nullptr) {
+        SDL_SetRenderTarget(renderer_, frame_);
+        width = frameWidth_;
+        height = frameHeight_;
+    }
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    bool saved = false;
+    if (surface != nullptr && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32,
+                                                   surface->pixels, surface->pitch) == 0) {
+        saved = IMG_SavePNG(surface, path.c_str()) == 0;
+    }
+    if (frame_ != nullptr) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+    }
+    if (!saved) {
+        Log::Warning("no screenshot at " + path + ": " + SDL_GetError());
+    }
+    SDL_FreeSurface(surface);
+    return saved;
+}
+
+void SdlBackend::WaitForEvents(double maxSeconds) {
+    const double milliseconds = std::clamp(maxSeconds * 1000.0, 0.0, 3600000.0);
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(milliseconds));
+}
+
+}  // namespace platform

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/AudioSource.h"
+#include "platform/Backend.h"
+#include "platform/Input.h"
+#include "platform/sdl/DrawList.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace platform {
+
+struct Camera;
+class MeshDrawer;
+class SdlSound;
+class SdlTexts;
+class SdlTextures;
+
+struct SdlOptions {
+    int width = 540;  // window size in screen points
+    int height = 960;
+    bool resizable = true;
+    std::string title = "Berry Keep";
+    bool vsync = true;
+    // No window on the screen: SDL's offscreen driver and the software renderer.
+    bool windowless = false;
+    // Above zero, every frame is exactly this long (scripted runs repeat exactly).
+    float fixedStep = 0;
+};
+
+// The desktop: an SDL window (mouse, or touch on a touch screen), sprites, text and sound.
+// The scene's sound goes here once the app sets `scene.audio` to this backend.
+class SdlBackend final : public Backend, public AudioOutput {
+public:
+    struct Rgb {
+        std::uint8_t r, g, b;
+    };
+    static constexpr Rgb kBackground{250, 240, 222};  // warm paper behind the world
+    static constexpr Rgb kLetterBox{226, 212, 190};   // the bars beside it, a shade darker
+
+    // Sprites, sounds and fonts are read from `<assetsDirectory>/sprites`, `/sounds`, `/fonts`.
+    explicit SdlBackend(std::string assetsDirectory, SdlOptions options = {});
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // False when no window or renderer could be made; the reason was logged.
+    [[nodiscard]] bool IsOpen() const { return renderer_ != nullptr; }
+    [[nodiscard]] bool HasAudio() const;
+
+    float BeginFrame(Scene& scene) override;
+    void Draw(const Scene& scene) override;
+
+    void Play(const AudioSource& source) override;
+    void Stop(const AudioSource& source) override;
+
+    // The last drawn frame as a PNG file.
+    [[nodiscard]] bool Screenshot(const std::string& path);
+    // Sleeps until an event arrives or the time is up; the event is read by the next frame.
+    void WaitForEvents(double maxSeconds);
+    // The window was closed; the app ends the scene (NotifyQuit) and stops.
+    [[nodiscard]] bool QuitRequested() const { return quitRequested_; }
+
+    // Scripted runs put the pointer and keys here, as the events would.
+    [[nodiscard]] InputFeed& Feed() { return feed_; }
+
+    // The drawable size in pixels, as the camera sees it.
+    [[nodiscard]] int PixelWidth() const { return pixelWidth_; }
+    [[nodiscard]] int PixelHeight() const { return pixelHeight_; }
+
+private:
+    bool openWindow();
+    void handleEvent(const SDL_Event& event, Scene& scene);
+    void setPaused(Scene& scene, bool paused);
+    [[nodiscard]] Vec3 windowPointToScreen(float x, float y) const;
+    [[nodiscard]] Vec3 fingerToScreen(float x, float y) const;
+    void readOutputSize();
+    void drawItem(const DrawItem& item, const Camera& camera);
+    void drawMesh(const MeshDrawer& mesh, const Camera& camera);
+    void prepareFrameTarget();
+
+    std::string assets_;
+    SdlOptions options_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    // Accelerated renderers keep nothing after presenting, so they draw into this texture
+    // first and screenshots read it; the software renderer's window surface keeps the frame.
+    SDL_Texture* frame_ = nullptr;
+    bool keepsFrame_ = false;
+    int frameWidth_ = 0;
+    int frameHeight_ = 0;
+    std::unique_ptr<SdlTextures> textures_;
+    std::unique_ptr<SdlTexts> texts_;
+    std::unique_ptr<SdlSound> sound_;
+    std::vector<DrawItem> items_;
+
+    InputFeed feed_;
+    std::int64_t fingerId_ = 0;  // the finger that is the primary pointer, while fingerDown_
+    bool fingerDown_ = false;
+    bool escapeWentDown_ = false;  // since the last frame began
+    bool escapeReleasePending_ = false;
+    bool paused_ = false;
+    bool quitRequested_ = false;
+    int pixelWidth_ = 0;
+    int pixelHeight_ = 0;
+    std::uint64_t lastCounter_ = 0;
+    bool drawn_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,215 @@
+// Drawing a frame: the letter-box, then every drawer far to near.
+#include <SDL.h>
+
+#include <cmath>
+
+#include "platform/MeshDrawer.h"
+#include "platform/ParticleEmitter.h"
+#include "platform/Scene.h"
+#include "platform/SpriteDrawer.h"
+#include "platform/TextLabel.h"
+#include "platform/sdl/Quad.h"
+#include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlTexts.h"
+#include "platform/sdl/SdlTextures.h"
+
+namespace platform {
+namespace {
+
+Placement placementOf(const SceneObject& object) {
+    return {object.worldPosition(), object.worldScale(), object.worldRotation()};
+}
+
+LocalRect centred(Vec2 size) {
+    return {-size.x / 2, -size.y / 2, size.x / 2, size.y / 2};
+}
+
+Color lighter(Color c) {
+    return {Lerp(c.r, 1, 0.5f), Lerp(c.g, 1, 0.5f), Lerp(c.b, 1, 0.5f), c.a};
+}
+
+struct TextureSize {
+    int width = 0;
+    int height = 0;
+};
+
+TextureSize sizeOf(SDL_Texture* texture) {
+    TextureSize size;
+    if (texture != nullptr) {
+        SDL_QueryTexture(texture, nullptr, nullptr, &size.width, &size.height);
+    }
+    return size;
+}
+
+}  // namespace
+
+void SdlBackend::prepareFrameTarget() {
+    if (keepsFrame_) {
+        return;
+    }
+    if (frame_ == nullptr || frameWidth_ != pixelWidth_ || frameHeight_ != pixelHeight_) {
+        if (frame_ != nullptr) {
+            SDL_DestroyTexture(frame_);
+        }
+        frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET,
+                                   pixelWidth_, pixelHeight_);
+        frameWidth_ = pixelWidth_;
+        frameHeight_ = pixelHeight_;
+    }
+    if (frame_ != nullptr) {
+        SDL_SetRenderTarget(renderer_, frame_);
+    }
+}
+
+void SdlBackend::Draw(const Scene& scene) {
+    if (renderer_ == nullptr) {
+        return;
+    }
+    prepareFrameTarget();
+    // The camera as this frame's pixels see it, even when the window changed since BeginFrame.
+    Camera camera = scene.camera;
+    camera.screenWidth = static_cast<float>(pixelWidth_);
+    camera.screenHeight = static_cast<float>(pixelHeight_);
+
+    const Camera::Viewport view = camera.View();
+    const SDL_Rect viewRect{
+        static_cast<int>(view.x + 0.5f),
+        static_cast<int>(static_cast<float>(pixelHeight_) - view.y - view.height + 0.5f),
+        static_cast<int>(view.width + 0.5f), static_cast<int>(view.height + 0.5f)};
+    // Every pixel is filled once: the background, then the bars around the view.
+    SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, 255);
+    SDL_RenderClear(renderer_);
+    const int right = viewRect.x + viewRect.w;
+    const int bottom = viewRect.y + viewRect.h;
+    const SDL_Rect bars[] = {{0, 0, viewRect.x, pixelHeight_},
+                             {right, 0, pixelWidth_ - right, pixelHeight_},
+                             {0, 0, pixelWidth_, viewRect.y},
+                             {0, bottom, pixelWidth_, pixelHeight_ - bottom}};
+    SDL_SetRenderDrawColor(renderer_, kLetterBox.r, kLetterBox.g, kLetterBox.b, 255);
+    for (const SDL_Rect& bar : bars) {
+        if (bar.w > 0 && bar.h > 0) {
+            SDL_RenderFillRect(renderer_, &bar);
+        }
+    }
+    // The world outside the view stays out of the bars, so every screen shows the same board.
+    SDL_RenderSetClipRect(renderer_, &viewRect);
+
+    GatherDrawItems(scene, items_);
+    for (const DrawItem& item : items_) {
+        drawItem(item, camera);
+    }
+
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    texts_->EndFrame();
+    if (frame_ != nullptr) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    }
+    SDL_RenderPresent(renderer_);
+    drawn_ = true;
+}
+
+void SdlBackend::drawItem(const DrawItem& item, const Camera& camera) {
+    const SceneObject& object = item.component->gameObject();
+    switch (item.kind) {
+        case DrawItem::Kind::Sprite: {
+            const auto& drawer = static_cast<const SpriteDrawer&>(*item.component);
+            if (drawer.sprite.IsSet()) {
+                DrawQuad(renderer_, textures_->Get(drawer.sprite.name), nullptr,
+                         centred(drawer.size), placementOf(object), camera, pixelHeight_,
+                         drawer.color);
+            }
+            break;
+        }
+        case DrawItem::Kind::Text: {
+            const auto& label = static_cast<const TextLabel&>(*item.component);
+            const Placement placement = placementOf(object);
+            const float lineHeight =
+                label.fontSize * std::fabs(placement.scale.y) * PixelsPerUnit(camera);
+            const SdlTexts::Rendered* text =
+                texts_->Get(label.text, lineHeight, label.bold, label.align);
+            if (text == nullptr || text->lineHeight <= 0) {
+                break;
+            }
+            // The texture's line height is the label's font size, in the object's own units.
+            const float unitsPerTexel = label.fontSize / static_cast<float>(text->lineHeight);
+            const float width = static_cast<float>(text->width) * unitsPerTexel;
+            const float height = static_cast<float>(text->height) * unitsPerTexel;
+            const float left = label.align == TextAlign::Left    ? 0
+                               : label.align == TextAlign::Right ? -width
+                                                                 : -width / 2;
+            DrawQuad(renderer_, text->texture, nullptr,
+                     {left, -height / 2, left + width, height / 2}, placement, camera, pixelHeight_,
+                     label.color);
+            break;
+        }
+        case DrawItem::Kind::Mesh:
+            drawMesh(static_cast<const MeshDrawer&>(*item.component), camera);
+            break;
+        case DrawItem::Kind::Particles: {
+            const auto& emitter = static_cast<const ParticleEmitter&>(*item.component);
+            SDL_Texture* texture = emitter.sprite.IsSet() ? textures_->Get(emitter.sprite.name)
+                                                          : textures_->RoundedBox();
+            for (const ParticleEmitter::Particle& p : emitter.Particles()) {
+                // Particles fade out over their life.
+                Color tint = emitter.color;
+                tint.a *= p.lifetime > 0 ? Clamp01(1 - p.age / p.lifetime) : 0;
+                DrawQuad(renderer_, texture, nullptr, centred({p.size, p.size}),
+                         {p.position, {1, 1, 1}, p.rotation}, camera, pixelHeight_, tint);
+            }
+            break;
+        }
+    }
+}
+
+void SdlBackend::drawMesh(const MeshDrawer& mesh, const Camera& camera) {
+    const Placement placement = placementOf(mesh.gameObject());
+    const LocalRect whole = centred(mesh.size);
+    const Color color = mesh.GetColor();
+    SDL_Texture* picture = mesh.sprite.IsSet() ? textures_->Get(mesh.sprite.name) : nullptr;
+
+    if (mesh.material == "bar") {
+        // A picture is uncovered from the left; without one a rounded bar grows to the fill.
+        auto fillTo = [&](float fraction, Color tint) {
+            if (fraction <= 0) {
+                return;
+            }
+            const LocalRect rect{whole.left, whole.bottom,
+                                 whole.left + (whole.right - whole.left) * fraction, whole.top};
+            if (picture == nullptr) {
+                DrawQuad(renderer_, textures_->RoundedBox(), nullptr, rect, placement, camera,
+                         pixelHeight_, tint);
+                return;
+            }
+            const TextureSize size = sizeOf(picture);
+            const SDL_Rect source{
+                0, 0, static_cast<int>(static_cast<float>(size.width) * fraction + 0.5f),
+                size.height};
+            DrawQuad(renderer_, picture, &source, rect, placement, camera, pixelHeight_, tint);
+        };
+        // The charge is the part still moving; the settled fill is drawn over it.
+        fillTo(Clamp01(mesh.GetFloat("_LerpCharge")), lighter(color));
+        fillTo(Clamp01(mesh.GetFloat("_LerpFill")), color);
+    } else if (mesh.material == "load") {
+        // Fills from the bottom up.
+        const float load = Clamp01(mesh.GetFloat("_Load"));
+        if (load <= 0) {
+            return;
+        }
+        const LocalRect rect{whole.left, whole.bottom, whole.right,
+                             whole.bottom + (whole.top - whole.bottom) * load};
+        if (picture == nullptr) {
+            DrawQuad(renderer_, textures_->RoundedBox(), nullptr, rect, placement, camera,
+                     pixelHeight_, color);
+            return;
+        }
+        const TextureSize size = sizeOf(picture);
+        const int rows = static_cast<int>(static_cast<float>(size.height) * load + 0.5f);
+        const SDL_Rect source{0, size.height - rows, size.width, rows};
+        DrawQuad(renderer_, picture, &source, rect, placement, camera, pixelHeight_, color);
+    } else if (picture != nullptr) {
+        DrawQuad(renderer_, picture, nullptr, whole, placement, camera, pixelHeight_, color);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,119 @@
+// The desktop's events: one primary pointer from the mouse and the first finger, Escape, the
+// window's lifecycle.
+#include <SDL.h>
+
+#include "platform/Scene.h"
+#include "platform/sdl/SdlBackend.h"
+
+namespace platform {
+
+Vec3 SdlBackend::windowPointToScreen(float x, float y) const {
+    // Mouse positions are in window points, which on a high-DPI screen are several pixels each.
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    const float sx = width > 0 ? static_cast<float>(pixelWidth_) / static_cast<float>(width) : 1;
+    const float sy = height > 0 ? static_cast<float>(pixelHeight_) / static_cast<float>(height) : 1;
+    return {x * sx, static_cast<float>(pixelHeight_) - y * sy, 0};
+}
+
+Vec3 SdlBackend::fingerToScreen(float x, float y) const {
+    return {x * static_cast<float>(pixelWidth_), (1 - y) * static_cast<float>(pixelHeight_), 0};
+}
+
+void SdlBackend::setPaused(Scene& scene, bool paused) {
+    if (paused != paused_) {
+        paused_ = paused;
+        scene.NotifyPause(paused);
+    }
+}
+
+void SdlBackend::handleEvent(const SDL_Event& event, Scene& scene) {
+    switch (event.type) {
+        case SDL_QUIT:
+            quitRequested_ = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            setPaused(scene, true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            setPaused(scene, false);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    setPaused(scene, true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    setPaused(scene, false);
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    readOutputSize();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        // SDL repeats every touch as mouse events from SDL_TOUCH_MOUSEID; the finger events
+        // already count, so those are dropped or one tap would play twice.
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) {
+                break;
+            }
+            if (event.type == SDL_MOUSEBUTTONDOWN) {
+                feed_.PointerDown(windowPointToScreen(event.button.x, event.button.y));
+            } else {
+                feed_.PointerUp(windowPointToScreen(event.button.x, event.button.y));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID && !fingerDown_) {
+                feed_.PointerMove(windowPointToScreen(event.motion.x, event.motion.y));
+            }
+            break;
+        // Only the first finger is the pointer; others touching meanwhile are ignored.
+        case SDL_FINGERDOWN:
+            if (!fingerDown_) {
+                fingerDown_ = true;
+                fingerId_ = event.tfinger.fingerId;
+                feed_.PointerDown(fingerToScreen(event.tfinger.x, event.tfinger.y));
+            }
+            break;
+        case SDL_FINGERMOTION:
+            if (fingerDown_ && event.tfinger.fingerId == fingerId_) {
+                feed_.PointerMove(fingerToScreen(event.tfinger.x, event.tfinger.y));
+            }
+            break;
+        case SDL_FINGERUP:
+            if (fingerDown_ && event.tfinger.fingerId == fingerId_) {
+                fingerDown_ = false;
+                feed_.PointerUp(fingerToScreen(event.tfinger.x, event.tfinger.y));
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            // The phone's back button is Escape too.
+            if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
+                if (event.type == SDL_KEYDOWN) {
+                    if (event.key.repeat != 0) {
+                        break;
+                    }
+                    escapeWentDown_ = true;
+                    escapeReleasePending_ = false;
+                    feed_.SetKey(Key::Escape, true);
+                } else if (escapeWentDown_) {
+                    escapeReleasePending_ = true;  // let the coming frame see it held first
+                } else {
+                    feed_.SetKey(Key::Escape, false);
+                }
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace platform

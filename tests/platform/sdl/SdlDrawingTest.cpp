@@ -1,0 +1,213 @@
+#ifdef BERRYKEEP_HAS_SDL
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/Log.h"
+#include "platform/MeshDrawer.h"
+#include "platform/SpriteDrawer.h"
+#include "platform/TextLabel.h"
+#include "platform/sdl/SdlFixture.h"
+
+using namespace platform;
+using platform::testing::FromBackend;
+using platform::testing::Near;
+using platform::testing::Rgb;
+using platform::testing::SdlBackendTest;
+
+namespace {
+
+SpriteDrawer& AddSprite(Scene& scene, const std::string& name, Vec3 position, Color color,
+                        Vec2 size = {1, 1}) {
+    SceneObject& object = scene.CreateObject(name);
+    object.localPosition = position;
+    auto& drawer = object.AddComponent<SpriteDrawer>();
+    drawer.sprite = {"white"};
+    drawer.color = color;
+    drawer.size = size;
+    return drawer;
+}
+
+// The default camera shows 9 by 16 world units; at 540 x 960 a unit is 60 pixels and the world's
+// origin is the centre of the window.
+constexpr int kUnit = 60;
+constexpr int kCentreX = 270;
+constexpr int kCentreY = 480;
+
+const Rgb kRed{255, 0, 0};
+const Rgb kBlue{0, 0, 255};
+
+}  // namespace
+
+TEST_F(SdlBackendTest, ASpriteLandsWhereTheCameraMapsItInItsTint) {
+    SdlBackend& backend = Open();
+    ASSERT_TRUE(backend.IsOpen());
+    Scene scene;
+    EXPECT_FALSE(backend.Screenshot((assets_ / "early.png").string()));  // nothing drawn yet
+
+    AddSprite(scene, "dot", {2, 3, 0}, {0.2f, 0.6f, 0.4f, 1});
+    auto shot = Frame(scene);
+    ASSERT_EQ(shot->Width(), 540);
+    ASSERT_EQ(shot->Height(), 960);
+    // World y is up, the picture's rows go down.
+    EXPECT_TRUE(Near(shot->At(kCentreX + 2 * kUnit, kCentreY - 3 * kUnit), {51, 153, 102}));
+    EXPECT_TRUE(Near(shot->At(kCentreX + 2 * kUnit, kCentreY + 3 * kUnit),
+                     FromBackend(SdlBackend::kBackground)));
+    EXPECT_TRUE(Near(shot->At(40, 900), FromBackend(SdlBackend::kBackground)));
+}
+
+TEST_F(SdlBackendTest, FarThingsAreDrawnFirstThenLowerOrdersThenOlderOnes) {
+    Open();
+    Scene scene;
+    struct Case {
+        float firstZ;
+        int firstOrder;
+        float secondZ;
+        int secondOrder;
+        bool firstOnTop;
+    };
+    const Case cases[] = {
+        {-1, 0, 1, 0, true},   // nearer, though created first
+        {1, 0, -1, 0, false},  // farther
+        {0, 5, 0, 0, true},    // same depth, higher order
+        {0, 0, 0, 0, false},   // all equal: the newer one covers
+    };
+    // Each pair overlaps at its own place on one row.
+    float x = -3;
+    for (const Case& c : cases) {
+        AddSprite(scene, "first", {x, 0, c.firstZ}, {1, 0, 0, 1}).sortingOrder = c.firstOrder;
+        AddSprite(scene, "second", {x, 0, c.secondZ}, {0, 0, 1, 1}).sortingOrder = c.secondOrder;
+        x += 2;
+    }
+    auto shot = Frame(scene);
+    x = -3;
+    for (const Case& c : cases) {
+        EXPECT_TRUE(Near(shot->At(kCentreX + static_cast<int>(x * kUnit), kCentreY),
+                         c.firstOnTop ? kRed : kBlue))
+            << "pair at x = " << x;
+        x += 2;
+    }
+}
+
+TEST_F(SdlBackendTest, TurnsAndFlipsFollowTheWorld) {
+    Open();
+    struct Case {
+        float rotation;
+        Vec3 scale;
+        Vec2 redTowards;  // where the picture's red left half ends up, in world directions
+    };
+    const Case cases[] = {
+        {0, {1, 1, 1}, {-1, 0}},
+        {90, {1, 1, 1}, {0, -1}},  // counter-clockwise: the left side goes down
+        {-90, {1, 1, 1}, {0, 1}},
+        {0, {-1, 1, 1}, {1, 0}},
+        {90, {-1, 1, 1}, {0, 1}},  // flipped first, then turned
+        {180, {1, -1, 1}, {1, 0}},
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        SpriteDrawer& drawer = AddSprite(scene, "halves", {}, {1, 1, 1, 1}, {2, 2});
+        drawer.sprite = {"halves"};
+        drawer.gameObject().localRotation = c.rotation;
+        drawer.gameObject().localScale = c.scale;
+        auto shot = Frame(scene);
+        const int dx = static_cast<int>(c.redTowards.x * 30);
+        const int dy = static_cast<int>(-c.redTowards.y * 30);
+        EXPECT_TRUE(Near(shot->At(kCentreX + dx, kCentreY + dy), kRed, 12))
+            << "rotation " << c.rotation << ", scale " << c.scale.x << ", " << c.scale.y;
+        EXPECT_TRUE(Near(shot->At(kCentreX - dx, kCentreY - dy), kBlue, 12))
+            << "rotation " << c.rotation << ", scale " << c.scale.x << ", " << c.scale.y;
+    }
+}
+
+TEST_F(SdlBackendTest, AnotherAspectIsLetterBoxedAndNothingDrawsIntoTheBars) {
+    SdlOptions options;
+    options.width = 800;
+    options.height = 800;
+    SdlBackend& backend = Open(options);
+    Scene scene;
+    // A 9:16 view in a square window is 450 pixels wide, 50 pixels a unit.
+    AddSprite(scene, "centre", {0, 0, 0}, {0, 0, 1, 1});
+    AddSprite(scene, "beyond", {5.5f, 0, 0}, {1, 0, 0, 1});  // outside the view's 4.5 units
+    auto shot = Frame(scene);
+    EXPECT_EQ(scene.camera.screenWidth, 800);
+    EXPECT_EQ(scene.camera.screenHeight, 800);
+    EXPECT_EQ(backend.PixelWidth(), 800);
+    EXPECT_TRUE(Near(shot->At(400, 400), kBlue));
+    EXPECT_TRUE(Near(shot->At(20, 400), FromBackend(SdlBackend::kLetterBox)));
+    EXPECT_TRUE(Near(shot->At(400 + 275, 400), FromBackend(SdlBackend::kLetterBox)));
+    EXPECT_TRUE(Near(shot->At(200, 400), FromBackend(SdlBackend::kBackground)));
+}
+
+TEST_F(SdlBackendTest, TextIsDrawnInItsColourOnTheSideItsAlignmentSays) {
+    Open();
+    Scene scene;
+    auto addLabel = [&](Vec3 position, TextAlign align) {
+        SceneObject& object = scene.CreateObject("label");
+        object.localPosition = position;
+        auto& label = object.AddComponent<TextLabel>();
+        label.text = "Berry\nKeep";
+        label.fontSize = 1;
+        label.color = {0.1f, 0.2f, 0.7f, 1};
+        label.align = align;
+    };
+    addLabel({0, 4, 0}, TextAlign::Left);
+    addLabel({0, -4, 0}, TextAlign::Right);
+    auto shot = Frame(scene);
+
+    // Counts the pixels near the label's colour in a band of rows, left and right of centre.
+    auto inked = [&](int top, int bottom, bool right) {
+        int count = 0;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = right ? kCentreX + 1 : 0; x < (right ? 540 : kCentreX - 1); ++x) {
+                const Rgb c = shot->At(x, y);
+                count += std::abs(c.r - 26) + std::abs(c.g - 51) + std::abs(c.b - 178) < 90;
+            }
+        }
+        return count;
+    };
+    const int leftTop = kCentreY - 4 * kUnit - kUnit;  // two lines of one unit about y = 4
+    EXPECT_GT(inked(leftTop, leftTop + 2 * kUnit, true), 200);
+    EXPECT_EQ(inked(leftTop, leftTop + 2 * kUnit, false), 0);
+    const int rightTop = kCentreY + 4 * kUnit - kUnit;
+    EXPECT_GT(inked(rightTop, rightTop + 2 * kUnit, false), 200);
+    EXPECT_EQ(inked(rightTop, rightTop + 2 * kUnit, true), 0);
+    EXPECT_EQ(inked(kCentreY - kUnit, kCentreY + kUnit, false), 0);
+}
+
+TEST_F(SdlBackendTest, ABarFillsFromTheLeftWithItsChargeLighterBeyond) {
+    Open();
+    Scene scene;
+    SceneObject& object = scene.CreateObject("bar");
+    auto& bar = object.AddComponent<MeshDrawer>();
+    bar.material = "bar";
+    bar.size = {4, 1};  // 240 pixels wide, from x = 150
+    bar.SetColor({0.8f, 0.2f, 0.2f, 1});
+    bar.SetFloat("_LerpFill", 0.25f);
+    bar.SetFloat("_LerpCharge", 0.75f);
+    auto shot = Frame(scene);
+    EXPECT_TRUE(Near(shot->At(150 + 30, kCentreY), {204, 51, 51}));
+    EXPECT_TRUE(Near(shot->At(150 + 120, kCentreY), {230, 153, 153}));
+    EXPECT_TRUE(Near(shot->At(150 + 216, kCentreY), FromBackend(SdlBackend::kBackground)));
+}
+
+TEST_F(SdlBackendTest, AMissingPictureIsABoxInTheTintWithOneWarning) {
+    Open();
+    Scene scene;
+    LogCapture capture;
+    AddSprite(scene, "ghost", {}, {0, 0.5f, 0, 1}).sprite = {"not-drawn-yet"};
+    Frame(scene);
+    auto shot = Frame(scene);
+    EXPECT_TRUE(Near(shot->At(kCentreX, kCentreY), {0, 128, 0}));
+    int warnings = 0;
+    for (const LogLine& line : capture.Lines()) {
+        if (line.level == LogLevel::Warning &&
+            line.text.find("not-drawn-yet") != std::string::npos) {
+            ++warnings;
+        }
+    }
+    EXPECT_EQ(warnings, 1);
+}
+
+#endif  // BERRYKEEP_HAS_SDL

@@ -1,0 +1,175 @@
+#pragma once
+
+#ifdef BERRYKEEP_HAS_SDL
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/Backend.h"
+#include "platform/Scene.h"
+#include "platform/sdl/SdlBackend.h"
+
+namespace platform::testing {
+
+struct Rgb {
+    int r, g, b;
+};
+
+inline Rgb FromBackend(SdlBackend::Rgb c) {
+    return {c.r, c.g, c.b};
+}
+
+inline ::testing::AssertionResult Near(Rgb actual, Rgb expected, int tolerance = 3) {
+    if (std::abs(actual.r - expected.r) <= tolerance &&
+        std::abs(actual.g - expected.g) <= tolerance &&
+        std::abs(actual.b - expected.b) <= tolerance) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "got (" << actual.r << ", " << actual.g << ", " << actual.b << "), wanted ("
+           << expected.r << ", " << expected.g << ", " << expected.b << ")";
+}
+
+// A screenshot read back from its PNG file; pixels counted from the top left.
+class Shot {
+public:
+    explicit Shot(const std::string& path) {
+        if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
+            surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(loaded);
+        }
+    }
+    ~Shot() { SDL_FreeSurface(surface_); }
+    Shot(const Shot&) = delete;
+    Shot& operator=(const Shot&) = delete;
+
+    [[nodiscard]] bool Loaded() const { return surface_ != nullptr; }
+    [[nodiscard]] int Width() const { return surface_->w; }
+    [[nodiscard]] int Height() const { return surface_->h; }
+    [[nodiscard]] Rgb At(int x, int y) const {
+        const auto* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
+        return {p[0], p[1], p[2]};
+    }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+};
+
+// Real frames on SDL's offscreen driver with the dummy audio driver, and an assets folder of
+// small pictures made for the test.
+class SdlBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        keep("SDL_VIDEODRIVER", "offscreen", savedVideo_);
+        keep("SDL_AUDIODRIVER", "dummy", savedAudio_);
+        assets_ = std::filesystem::temp_directory_path() /
+                  ("berrykeep-sdl-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(assets_);
+        std::filesystem::create_directories(assets_ / "sprites");
+        std::filesystem::create_directories(assets_ / "sounds");
+        WritePicture("white", 8, 8, [](int, int) { return Rgb{255, 255, 255}; });
+        // Red on the left half, blue on the right: shows which way it was turned or flipped.
+        WritePicture("halves", 16, 16, [](int x, int) {
+            return x < 8 ? Rgb{255, 0, 0} : Rgb{0, 0, 255};
+        });
+    }
+
+    void TearDown() override {
+        backend_.reset();
+        restore("SDL_VIDEODRIVER", savedVideo_);
+        restore("SDL_AUDIODRIVER", savedAudio_);
+        std::filesystem::remove_all(assets_);
+    }
+
+    SdlBackend& Open(SdlOptions options = {}) {
+        backend_ = std::make_unique<SdlBackend>(assets_.string(), options);
+        return *backend_;
+    }
+
+    // Runs one real frame and reads it back.
+    std::unique_ptr<Shot> Frame(Scene& scene) {
+        RunFrame(scene, *backend_);
+        const std::string path = (assets_ / "shot.png").string();
+        EXPECT_TRUE(backend_->Screenshot(path));
+        auto shot = std::make_unique<Shot>(path);
+        EXPECT_TRUE(shot->Loaded());
+        return shot;
+    }
+
+    template <class Paint>
+    void WritePicture(const std::string& name, int width, int height, Paint paint) {
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const Rgb c = paint(x, y);
+                auto* p = static_cast<Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
+                p[0] = static_cast<Uint8>(c.r);
+                p[1] = static_cast<Uint8>(c.g);
+                p[2] = static_cast<Uint8>(c.b);
+                p[3] = 255;
+            }
+        }
+        IMG_SavePNG(surface, (assets_ / "sprites" / (name + ".png")).c_str());
+        SDL_FreeSurface(surface);
+    }
+
+    // Half a second of a quiet tone, 16-bit mono.
+    void WriteSound(const std::string& name) {
+        const int rate = 22050;
+        const int samples = rate / 2;
+        std::ofstream out(assets_ / "sounds" / (name + ".wav"), std::ios::binary);
+        auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+        auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+        out.write("RIFF", 4);
+        u32(36 + samples * 2);
+        out.write("WAVEfmt ", 8);
+        u32(16);
+        u16(1);
+        u16(1);
+        u32(rate);
+        u32(rate * 2);
+        u16(2);
+        u16(16);
+        out.write("data", 4);
+        u32(samples * 2);
+        for (int i = 0; i < samples; ++i) {
+            u16(static_cast<std::uint16_t>(static_cast<std::int16_t>((i % 50) * 40 - 1000)));
+        }
+    }
+
+    std::filesystem::path assets_;
+    std::unique_ptr<SdlBackend> backend_;
+
+private:
+    static void keep(const char* name, const char* value, std::optional<std::string>& saved) {
+        if (const char* old = std::getenv(name)) {
+            saved = old;
+        }
+        ::setenv(name, value, 1);
+    }
+    static void restore(const char* name, const std::optional<std::string>& saved) {
+        if (saved) {
+            ::setenv(name, saved->c_str(), 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+
+    std::optional<std::string> savedVideo_;
+    std::optional<std::string> savedAudio_;
+};
+
+}  // namespace platform::testing
+
+#endif  // BERRYKEEP_HAS_SDL
