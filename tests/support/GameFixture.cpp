@@ -61,6 +61,8 @@ void GameFixture::StartDefaultGame() {
         store.Initialise();
         Progress::FirstTimeSetup();
         Progress::SetCompletedTutorial(true);
+        // A counted turn, or the next start would run the first-time setup again.
+        Progress::AddStatTurns(1);
         Build();
     }
     PressButton("start");
