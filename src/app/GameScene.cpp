@@ -91,6 +91,7 @@ GameSceneParts BuildGameScene(Scene& scene, const Tuning& tuning) {
                 &emitter(s, "MonsterParticles", tuning.Text("particles/monsterSprite"),
                          {0.55f, 0.35f, 0.7f, 1});
             BuildPresentation(s, manager, tuning, parts);
+        BuildTutorialPresentation(s, manager, tuning, parts);
             return root;
         }};
     scene.Instantiate(assembly);

@@ -6,8 +6,6 @@
 #include "game/presentation/FieldButtonCommercial.h"
 #include "game/presentation/FieldButtons.h"
 #include "game/presentation/FreeTurns.h"
-#include "game/tutorial/Hint.h"
-#include "game/tutorial/HintHand.h"
 #include "platform/BoxCollider.h"
 #include "platform/Scene.h"
 #include "platform/SpriteDrawer.h"
@@ -60,13 +58,6 @@ void BuildPresentation(Scene& s, FieldManager& manager, const Tuning& tuning,
     SceneObject& free = s.CreateObject("FreeTurns");
     free.localPosition = tuning.Position("layout/freeTurns");
     manager.freeTurns = &free.AddComponent<FreeTurns>();
-
-    SceneObject& hintObject = s.CreateObject("Hint");
-    hintObject.localPosition = tuning.Position("layout/hint");
-    auto& hint = hintObject.AddComponent<Hint>();
-    manager.hint = &hint;
-    parts.hint = &hint;
-    manager.hintHand = &s.CreateObject("HintHand").AddComponent<HintHand>();
 
     auto& start = button<FieldButtonStart>(
         s, look, "ButtonStart", tuning.Position("layout/startButton"), "icon_play", parts, "start");

@@ -43,6 +43,9 @@ Block BuildBlock(platform::SceneObject& root, const TileLook& look, const std::s
 
 // The five tile kinds, the range overlay and the two gain effects.
 void RegisterTileTemplates(FieldManager& manager, const Tuning& tuning);
-// Labels, buttons, menus, counters, displays and the tutorial's hint box and hand.
+// Labels, buttons, menus, counters and displays.
 void BuildPresentation(platform::Scene& scene, FieldManager& manager, const Tuning& tuning,
                        GameSceneParts& parts);
+// The tutorial's hint box and pointing hand.
+void BuildTutorialPresentation(platform::Scene& scene, FieldManager& manager, const Tuning& tuning,
+                               GameSceneParts& parts);
