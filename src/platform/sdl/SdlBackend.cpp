@@ -15,7 +15,8 @@
 namespace platform {
 namespace {
 
-constexpr float kLongestFrame = 0.1f;  // a stall (a dragged window, a debugger) is not a leap
+constexpr float kLongestFrame = 0.1f;
+constexpr int kMostEventsAFrame = 4096;  // a stall (a dragged window, a debugger) is not a leap
 
 bool isOffscreenDriver() {
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -100,6 +101,7 @@ bool SdlBackend::openWindow() {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         keepsFrame_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         Log::Info(std::string("drawing with SDL's ") + info.name + " renderer on " +
                   SDL_GetCurrentVideoDriver());
     }
@@ -121,8 +123,14 @@ void SdlBackend::readOutputSize() {
 
 float SdlBackend::BeginFrame(Scene& scene) {
     readOutputSize();
+    // SDL_PollEvent stops at the end of what the last pump saw, so an event that woke
+    // WaitForEvents would wait for the frame after; this takes everything there is now. The
+    // bound only guards against a flood.
+    SDL_PumpEvents();
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
+    for (int i = 0; i < kMostEventsAFrame &&
+                    SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+         ++i) {
         handleEvent(event, scene);
     }
     scene.camera.screenWidth = static_cast<float>(pixelWidth_);

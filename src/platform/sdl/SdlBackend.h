@@ -54,6 +54,8 @@ public:
     // False when no window or renderer could be made; the reason was logged.
     [[nodiscard]] bool IsOpen() const { return renderer_ != nullptr; }
     [[nodiscard]] bool HasAudio() const;
+    // Whether presenting waits for the display; without it the app paces its own frames.
+    [[nodiscard]] bool HasVsync() const { return vsync_; }
 
     float BeginFrame(Scene& scene) override;
     void Draw(const Scene& scene) override;
@@ -68,7 +70,8 @@ public:
     // The window was closed; the app ends the scene (NotifyQuit) and stops.
     [[nodiscard]] bool QuitRequested() const { return quitRequested_; }
 
-    // Scripted runs put the pointer and keys here, as the events would.
+    // Where the window's events put the pointer and keys; scripted runs drive it directly, in
+    // screen pixels from the bottom left.
     [[nodiscard]] InputFeed& Feed() { return feed_; }
 
     // The drawable size in pixels, as the camera sees it.
@@ -94,6 +97,7 @@ private:
     // first and screenshots read it; the software renderer's window surface keeps the frame.
     SDL_Texture* frame_ = nullptr;
     bool keepsFrame_ = false;
+    bool vsync_ = false;
     int frameWidth_ = 0;
     int frameHeight_ = 0;
     std::unique_ptr<SdlTextures> textures_;

@@ -92,6 +92,7 @@ protected:
     }
 
     SdlBackend& Open(SdlOptions options = {}) {
+        backend_.reset();  // one backend at a time, as in the app
         backend_ = std::make_unique<SdlBackend>(assets_.string(), options);
         return *backend_;
     }

@@ -172,6 +172,22 @@ TEST_F(SdlBackendTest, FramesLastTheFixedStepOrTheRealTimeUpToATenth) {
     EXPECT_LT(step, 0.1f);
 }
 
+TEST_F(SdlBackendTest, WaitingEndsAtAnEventAndLeavesItForTheNextFrame) {
+    SdlBackend& backend = Open();
+    Scene scene;
+    backend.BeginFrame(scene);
+    Uint64 start = SDL_GetTicks64();
+    backend.WaitForEvents(0.05);
+    EXPECT_GE(SDL_GetTicks64() - start, 40u);
+
+    PushFinger(SDL_FINGERDOWN, 0.5f, 0.5f);
+    start = SDL_GetTicks64();
+    backend.WaitForEvents(5);
+    EXPECT_LT(SDL_GetTicks64() - start, 1000u);
+    backend.BeginFrame(scene);
+    EXPECT_TRUE(scene.input.pointerPressed);
+}
+
 TEST_F(SdlBackendTest, SoundLoopsOnItsChannelAtTheMixersVolumeUntilStopped) {
     WriteSound("tune");
     SdlBackend& backend = Open();
