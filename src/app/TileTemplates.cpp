@@ -3,6 +3,7 @@
 #include "game/board/FieldManager.h"
 #include "game/presentation/CropTransporter.h"
 #include "game/presentation/GainPopup.h"
+#include "game/turns/ChestAnimator.h"
 #include "game/turns/FieldChest.h"
 #include "game/turns/FieldCrop.h"
 #include "game/turns/FieldEmpty.h"
@@ -94,11 +95,27 @@ void RegisterTileTemplates(FieldManager& manager, const Tuning& tuning) {
                             }};
 
     const std::string closed = tuning.Text("tiles/chestClosed", "chest_closed");
-    manager.fieldChest = {"Chest", [look, closed](Scene& s) -> SceneObject& {
+    const std::string opened = tuning.Text("tiles/chestOpened", "chest_open");
+    const float flyHeight = tuning.Number("tiles/chestFlyHeight", 1.0f);
+    const float flyDuration = tuning.Number("tiles/chestFlyDuration", 3.0f);
+    const platform::Curve flightCurve = tuning.CurveAt("tiles/chestFlightCurve");
+    manager.fieldChest = {"Chest", [=](Scene& s) -> SceneObject& {
                               auto& field = tileRoot<FieldChest>(s, look, "Chest", look.topSprite);
-                              SpriteChild(field.fieldTop->gameObject(), "ChestPicture", closed,
-                                          {0, 0.1f, -0.02f}, {0.9f, 0.9f})
-                                  .sortingOrder = 1;
+                              // The picture flies off on its own object when the chest is opened.
+                              SceneObject& flight =
+                                  s.CreateObject("ChestAnimator", &field.fieldTop->gameObject());
+                              flight.localPosition = {0, 0.1f, -0.02f};
+                              auto& animator = flight.AddComponent<ChestAnimator>();
+                              SpriteDrawer& picture = SpriteChild(flight, "ChestPicture", closed,
+                                                                  {0, 0, 0}, {0.9f, 0.9f});
+                              picture.sortingOrder = 1;
+                              animator.chestSprite = &picture;
+                              animator.chestClosed = {closed};
+                              animator.chestOpened = {opened};
+                              animator.flyHeight = flyHeight;
+                              animator.flyDuration = flyDuration;
+                              animator.flightCurve = flightCurve;
+                              field.chestAnimator = &animator;
                               return field.gameObject();
                           }};
 

@@ -1,3 +1,66 @@
 #include "game/turns/HumanArea.h"
 
-void HumanArea::UpdateTexture(int /*damageOnItself*/, const std::vector<bool>& /*dirs*/) {}
+#include <array>
+
+#include "platform/SceneObject.h"
+
+namespace {
+
+struct Shape {
+    std::vector<bool> dirs;  // left, up, right, down
+    int entry;
+};
+
+// Tried in this order; the first equal shape wins. A cell covered on all four sides shares the
+// picture of one covered to its left and right.
+const std::array<Shape, 16>& shapes() {
+    static const std::array<Shape, 16> table{{
+        {{true, true, true, true}, 9},
+        {{true, false, false, false}, 1},
+        {{false, true, false, false}, 2},
+        {{false, false, true, false}, 3},
+        {{false, false, false, true}, 4},
+        {{true, true, false, false}, 5},
+        {{false, true, true, false}, 6},
+        {{false, false, true, true}, 7},
+        {{true, false, false, true}, 8},
+        {{true, false, true, false}, 9},
+        {{false, true, false, true}, 10},
+        {{true, true, true, false}, 11},
+        {{false, true, true, true}, 12},
+        {{true, false, true, true}, 13},
+        {{true, true, false, true}, 14},
+        {{false, false, false, false}, 15},
+    }};
+    return table;
+}
+
+}  // namespace
+
+bool HumanArea::IsCopyTo(const std::vector<bool>* from, const std::vector<bool>* to) {
+    if (from == nullptr || to == nullptr || from->size() != to->size()) {
+        return false;
+    }
+    return *from == *to;
+}
+
+int HumanArea::ChooseEntry(int damageOnItself, const std::vector<bool>& dirs) {
+    if (damageOnItself < 1) {
+        return 0;
+    }
+    for (const Shape& shape : shapes()) {
+        if (IsCopyTo(&dirs, &shape.dirs)) {
+            return shape.entry;
+        }
+    }
+    return 0;
+}
+
+void HumanArea::UpdateTexture(int damageOnItself, const std::vector<bool>& dirs) {
+    const auto chosen = static_cast<std::size_t>(ChooseEntry(damageOnItself, dirs));
+    for (std::size_t i = 0; i < texVars.size(); ++i) {
+        if (platform::SceneObject* shown = texVars[i].get()) {
+            shown->SetActive(i == chosen);
+        }
+    }
+}

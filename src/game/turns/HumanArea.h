@@ -10,12 +10,19 @@ class SceneObject;
 }
 class FieldManager;
 
-// The attack-range overlay of one cell.
+// The attack-range overlay of one cell: a covered cell shows the shape that joins it to its
+// covered neighbours.
 class HumanArea : public platform::Component {
 public:
     platform::Handle<FieldManager> fieldManager;
     // Entry 0 is an uncovered cell, 1 to 15 a covered cell by the shape of its covered neighbours.
     std::vector<platform::Handle<platform::SceneObject>> texVars;
 
+    // `dirs` tells which neighbours are covered: left, up, right, down.
     void UpdateTexture(int damageOnItself, const std::vector<bool>& dirs);
+    // Whether both lists are there and hold the same values.
+    [[nodiscard]] static bool IsCopyTo(const std::vector<bool>* from, const std::vector<bool>* to);
+
+    // The entry shown for a cell, or 0 for an uncovered one.
+    [[nodiscard]] static int ChooseEntry(int damageOnItself, const std::vector<bool>& dirs);
 };

@@ -1,0 +1,31 @@
+#include "game/turns/ChestAnimator.h"
+
+#include "game/board/FieldManager.h"
+#include "platform/Scene.h"
+#include "platform/SpriteDrawer.h"
+
+void ChestAnimator::StartAnimation(FieldManager& manager, FieldChest::Bonus opened) {
+    fieldManager = &manager;
+    bonus = opened;
+    animationStarted = true;
+}
+
+void ChestAnimator::Update() {
+    if (!animationStarted) {
+        return;
+    }
+    lerp += scene().time.deltaTime / flyDuration;
+    if (platform::SpriteDrawer* picture = chestSprite.get()) {
+        picture->gameObject().localPosition = {0, flightCurve.Evaluate(lerp) * flyHeight, -2};
+    }
+    if (lerp >= 0.5f && !chestOpen) {
+        if (platform::SpriteDrawer* picture = chestSprite.get()) {
+            picture->sprite = chestOpened;
+        }
+        chestOpen = true;
+        return;
+    }
+    if (lerp >= 1) {
+        scene().Destroy(gameObject());
+    }
+}
