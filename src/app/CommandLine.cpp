@@ -10,6 +10,7 @@
 
 #include "app/AssetPaths.h"
 #include "app/RunModes.h"
+#include "app/Simulator.h"
 #include "app/Tuning.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -20,6 +21,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: berrykeep [--headless] [--data-dir DIR] [--seed N] [--script FILE]\n"
+    "       berrykeep --simulate N [--strategy greedy|random] [--seed N] [--histogram FILE]\n"
+    "                 [--check-invariants]\n"
     "       berrykeep --help | --version\n"
     "\n"
     "  --headless        run without a window; commands come from --script or standard input\n"
@@ -27,6 +30,11 @@ constexpr const char* kUsage =
     "                    (default: $XDG_DATA_HOME/berrykeep or ~/.local/share/berrykeep)\n"
     "  --seed N          seed the random numbers, so a game can be replayed\n"
     "  --script FILE     drive the game with the commands in FILE, one frame of 1/60 s a step\n"
+    "  --simulate N      play N default games through the rules without drawing and print the\n"
+    "                    spread of game length and score\n"
+    "  --strategy NAME   how the simulated player moves: greedy (default) or random\n"
+    "  --histogram FILE  also write the game lengths as an SVG chart\n"
+    "  --check-invariants  check the board after every simulated turn\n"
     "  --help            show this text\n"
     "  --version         show the version\n";
 
@@ -37,20 +45,26 @@ struct Options {
     std::optional<std::string> dataDir;
     std::optional<std::uint64_t> seed;
     std::optional<std::string> script;
+    std::optional<int> simulate;
+    std::optional<std::string> strategy;
+    std::optional<std::string> histogram;
+    bool checkInvariants = false;
 };
 
 struct UsageError {
     std::string message;
 };
 
-std::uint64_t parseSeed(std::string_view text) {
+std::uint64_t parseWhole(std::string_view option, std::string_view text) {
     std::uint64_t value = 0;
     if (text.empty() || text.size() > 19) {
-        throw UsageError{"--seed needs a whole number, not \"" + std::string(text) + "\""};
+        throw UsageError{std::string(option) + " needs a whole number, not \"" + std::string(text) +
+                         "\""};
     }
     for (char c : text) {
         if (c < '0' || c > '9') {
-            throw UsageError{"--seed needs a whole number, not \"" + std::string(text) + "\""};
+            throw UsageError{std::string(option) + " needs a whole number, not \"" +
+                             std::string(text) + "\""};
         }
         value = value * 10 + static_cast<std::uint64_t>(c - '0');
     }
@@ -76,9 +90,24 @@ Options parse(int argc, char** argv) {
         } else if (arg == "--data-dir") {
             options.dataDir = value();
         } else if (arg == "--seed") {
-            options.seed = parseSeed(value());
+            options.seed = parseWhole(arg, value());
         } else if (arg == "--script") {
             options.script = value();
+        } else if (arg == "--simulate") {
+            const std::uint64_t games = parseWhole(arg, value());
+            if (games < 1 || games > 10000000) {
+                throw UsageError{"--simulate needs a number of games from 1 to 10000000"};
+            }
+            options.simulate = static_cast<int>(games);
+        } else if (arg == "--strategy") {
+            options.strategy = value();
+            if (!IsKnownStrategy(*options.strategy)) {
+                throw UsageError{"unknown strategy \"" + *options.strategy + "\" (greedy, random)"};
+            }
+        } else if (arg == "--histogram") {
+            options.histogram = value();
+        } else if (arg == "--check-invariants") {
+            options.checkInvariants = true;
         } else {
             throw UsageError{"unknown option \"" + std::string(arg) + "\""};
         }
@@ -105,6 +134,25 @@ int RunCommandLine(int argc, char** argv) {
         return 0;
     }
 
+    if ((options.strategy || options.histogram || options.checkInvariants) && !options.simulate) {
+        std::fprintf(
+            stderr,
+            "berrykeep: --strategy, --histogram and --check-invariants go with --simulate\n%s",
+            kUsage);
+        return 2;
+    }
+    const std::string assets = FindAssetsDirectory(argc > 0 ? argv[0] : nullptr);
+    if (options.simulate) {
+        SimulationOptions simulation;
+        simulation.games = *options.simulate;
+        simulation.seed = options.seed.value_or(1);
+        simulation.strategy = options.strategy.value_or("greedy");
+        simulation.histogramPath = options.histogram.value_or("");
+        simulation.checkInvariants = options.checkInvariants;
+        const Tuning tuning = Tuning::Load(FindTuningFile(assets));
+        return RunSimulation(tuning, simulation, std::cout, std::cerr);
+    }
+
     std::ifstream scriptFile;
     if (options.script) {
         scriptFile.open(*options.script);
@@ -125,7 +173,6 @@ int RunCommandLine(int argc, char** argv) {
                                                           : platform::DefaultDataDirectory());
     platform::Preferences::Use(&store);
 
-    const std::string assets = FindAssetsDirectory(argc > 0 ? argv[0] : nullptr);
     int exitCode = 0;
     {
         const Tuning tuning = Tuning::Load(FindTuningFile(assets));

@@ -42,9 +42,9 @@ private:
 };
 
 struct SceneFixture : ::testing::Test {
+    std::vector<std::string> journal;  // outlives the scene, whose teardown still writes to it
     Scene scene;
     HeadlessBackend backend;
-    std::vector<std::string> journal;
 
     void frame() { RunFrame(scene, backend); }
     Recorder& recorder(const std::string& tag, Vec3 at = {100, 100, 0}) {

@@ -10,6 +10,7 @@
 #include "game/board/GameData.h"
 #include "game/board/Int2.h"
 #include "game/presentation/SingletonComponent.h"
+#include "game/tutorial/Restriction.h"
 #include "platform/Curve.h"
 #include "platform/Handle.h"
 #include "platform/Math.h"
@@ -113,6 +114,9 @@ public:
     void SetTurnRestriction(std::shared_ptr<TurnRestriction> restriction);
     [[nodiscard]] TurnRestriction* GetTurnRestriction() const { return turnRestriction.get(); }
     void PlayTapSound();
+    // Carries out a tap or pull on a tile as the gestures do, after any tutorial check: the
+    // tile acts, and an accepted action ends the turn. The simulator plays through it too.
+    bool PlayAction(FieldBase& field, Restriction::ActionType actionType);
 
     // Spawning.
     [[nodiscard]] float GetCurrentDifficulty() const;

@@ -62,36 +62,37 @@ void FieldManager::inputTapDown() {
 }
 
 void FieldManager::inputRaise() {
-    FieldBase* field = currentActionField.get();
-    if (field == nullptr) {
-        return;
-    }
-    if (field->ActionRaise()) {
-        if (turnRestriction) {
-            turnRestriction->DoTurn(field, Restriction::ActionType::Raise);
-        }
-        CallEndCurrentTurn();
-        CallPrepareNewTurn();
-    } else if (platform::AudioSource* refusal = audioFieldNotUsable.get()) {
-        refusal->Play();
+    if (FieldBase* field = currentActionField.get()) {
+        PlayAction(*field, Restriction::ActionType::Raise);
     }
 }
 
 void FieldManager::inputTapUp() {
     FieldBase* pressed = currentActionField.get();
     FieldBase* released = tileAt(scene(), scene().input.pointerPosition);
+    // A tap needs press and release on the same tile; a release elsewhere does nothing.
     if (released == nullptr || released != pressed) {
         return;
     }
-    if (released->ActionTap()) {
-        if (turnRestriction) {
-            turnRestriction->DoTurn(pressed, Restriction::ActionType::Tap);
+    PlayAction(*pressed, Restriction::ActionType::Tap);
+}
+
+bool FieldManager::PlayAction(FieldBase& field, Restriction::ActionType actionType) {
+    const bool accepted =
+        actionType == Restriction::ActionType::Raise ? field.ActionRaise() : field.ActionTap();
+    if (!accepted) {
+        if (platform::AudioSource* refusal = audioFieldNotUsable.get()) {
+            refusal->Play();
         }
-        CallEndCurrentTurn();
-        CallPrepareNewTurn();
-    } else if (platform::AudioSource* refusal = audioFieldNotUsable.get()) {
-        refusal->Play();
+        return false;
     }
+    // The tile has acted (and may already be replaced) before the tutorial hears of it.
+    if (turnRestriction) {
+        turnRestriction->DoTurn(&field, actionType);
+    }
+    CallEndCurrentTurn();
+    CallPrepareNewTurn();
+    return true;
 }
 
 void FieldManager::SetTurnRestriction(std::shared_ptr<TurnRestriction> restriction) {

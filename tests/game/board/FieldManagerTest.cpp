@@ -151,6 +151,7 @@ TEST_F(FieldManagerTest, APatternReadTwiceIsTwoArraysWithTheSameOffsets) {
 }
 
 TEST_F(FieldManagerTest, HeightIsClampedSetDirectlySkipsOneEasingAndEasesTowardsTheResting) {
+    LoadBoard("55" "30" + std::string(48, '0'));  // a monster is never usable
     FieldBase* field = Field(0, 0);
     field->SetHeight(1.7f);
     EXPECT_FLOAT_EQ(field->CurrentHeight(), 1);

@@ -1,0 +1,80 @@
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "BenchScene.h"
+#include "platform/store/SqlitePreferenceStore.h"
+
+namespace {
+
+// One whole turn cycle: the end of the turn, spawning, and the preparation of the next.
+void BM_TurnCycle(benchmark::State& state) {
+    BenchScene bench;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.LoadBoard(kMidGameBoard);
+        state.ResumeTiming();
+        bench.Manager().AdvanceToNextTurn();
+    }
+}
+BENCHMARK(BM_TurnCycle);
+
+// One frame of the whole scene while nothing is pressed.
+void BM_IdleFrame(benchmark::State& state) {
+    BenchScene bench;
+    bench.LoadBoard(kMidGameBoard);
+    for (int i = 0; i < 120; ++i) {
+        bench.Frame();  // let the pop-ins and easing settle
+    }
+    for (auto _ : state) {
+        bench.Frame();
+    }
+}
+BENCHMARK(BM_IdleFrame);
+
+void BM_BoardStringWrite(benchmark::State& state) {
+    BenchScene bench;
+    bench.LoadBoard(kMidGameBoard);
+    const GameData& data = *bench.Manager().ReadGameData();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(GameData::FieldsToString(data.fields));
+    }
+}
+BENCHMARK(BM_BoardStringWrite);
+
+// Reading builds the tiles, so this is the cost of restoring a saved board.
+void BM_BoardStringRead(benchmark::State& state) {
+    BenchScene bench;
+    for (auto _ : state) {
+        const FieldGrid fields = GameData::StringToFields(kMidGameBoard);
+        state.PauseTiming();
+        fields.ForEach([&](FieldBase& field, int, int) {
+            bench.Scene().DestroyImmediate(field.gameObject());
+        });
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BoardStringRead);
+
+// One save of the game in progress to the real store on disk (durable: it waits for the disk).
+void BM_SetContinueOnDisk(benchmark::State& state) {
+    BenchScene bench;
+    bench.LoadBoard(kMidGameBoard);
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("berrykeep-bench-" + std::to_string(::getpid()));
+    {
+        platform::SqlitePreferenceStore store(dir.string());
+        platform::Preferences::Use(&store);
+        store.Initialise();
+        for (auto _ : state) {
+            Progress::SetContinue(bench.Manager().ReadGameData());
+        }
+        platform::Preferences::Use(nullptr);
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SetContinueOnDisk)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

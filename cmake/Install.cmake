@@ -1,0 +1,26 @@
+# Installs like a desktop program: the binary, its assets beside it under share/, a menu entry
+# and an icon; CPack makes a .deb of the same.
+if(BERRYKEEP_WEB)
+    return()
+endif()
+include(GNUInstallDirs)
+
+install(TARGETS berrykeep RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The game finds its assets relative to the binary, so a relocated install works.
+install(DIRECTORY ${CMAKE_BINARY_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/berrykeep/assets)
+install(FILES assets/desktop/berrykeep.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_BINARY_DIR}/assets/sprites/app_icon.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/1024x1024/apps RENAME berrykeep.png)
+
+set(CPACK_PACKAGE_NAME berrykeep)
+set(CPACK_PACKAGE_VENDOR "Berry Keep")
+set(CPACK_PACKAGE_CONTACT "Berry Keep <maintainers@berrykeep.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Turn-based tile game: keep your homes safe from the monsters")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_GENERATOR DEB)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libsdl2-2.0-0, libsdl2-image-2.0-0, libsdl2-ttf-2.0-0, libsdl2-mixer-2.0-0, libsqlite3-0, libsodium23, libstdc++6, libc6")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+include(CPack)
