@@ -1,0 +1,6 @@
+#include "support/FuzzBodies.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzBoardString(data, size);
+    return 0;
+}
