@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -56,8 +58,19 @@ int RunDesktop(const Tuning& tuning, const std::string& assets, std::istream* sc
         driver.screenshot = [&](const std::string& path) { return backend.Screenshot(path); };
         exitCode = RunScript(*script, scene, parts, driver, *log, std::cout, std::cerr);
     } else {
+        using Clock = std::chrono::steady_clock;
         while (!scene.QuitRequested() && !backend.QuitRequested()) {
+            const Clock::time_point started = Clock::now();
             platform::RunFrame(scene, backend);
+            // Without vsync the loop keeps to the target frame rate by sleeping on the event
+            // queue, so a player's touch still wakes it at once.
+            if (!backend.HasVsync()) {
+                const double budget = 1.0 / std::max(1, scene.time.targetFrameRate);
+                const double spent = std::chrono::duration<double>(Clock::now() - started).count();
+                if (spent < budget) {
+                    backend.WaitForEvents(budget - spent);
+                }
+            }
         }
         scene.NotifyQuit();
     }
