@@ -1,13 +1,45 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/Math.h"
 
-// The berry counter, which counts towards the player's berries.
+namespace platform {
+class SpriteDrawer;
+class TextLabel;
+}  // namespace platform
+class FieldButtonCommercial;
+
+// The berry counter: counts smoothly towards the player's berries and flashes a warning tint when
+// an action cannot be paid for, which also makes the reward button hint at itself.
 class CropInfo : public platform::Component {
 public:
-    int targetNumber = 0;
+    platform::Handle<platform::SpriteDrawer> icon;
+    platform::Handle<platform::TextLabel> content;
+    // The number's drawer: a text label carries its own colour in our runtime.
+    platform::Handle<platform::TextLabel> contentRenderer;
+    platform::Handle<FieldButtonCommercial> fieldButtonCommercial;
+    platform::Color defaultColor{1, 1, 1, 1};
+    platform::Color wrongColor{1, 0, 0, 1};
+    float colorLerpDuration = 0.5f;
+    float targetLerpDuration = 0.3f;
+    // The board controller writes it whenever the berries change or the texts are refreshed.
+    float targetNumber = 0;
 
     void SetWrong();
+    void SetTargetNumber(int number);
+
     // The number the counter shows now, on its way to the target.
-    [[nodiscard]] int ShownNumber() const { return targetNumber; }
+    [[nodiscard]] int ShownNumber() const { return static_cast<int>(currentNumber); }
+    [[nodiscard]] float ColorLerp() const { return colorLerp; }
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    void tint(platform::Color color);
+
+    float colorLerp = 0;
+    float currentNumber = 0;
 };

@@ -1,13 +1,64 @@
 #pragma once
 
-#include "game/presentation/FieldButton.h"
+#include <string>
 
-// The reward button with its charge meter.
+#include "game/presentation/FieldButton.h"
+#include "platform/Handle.h"
+#include "platform/Math.h"
+
+namespace platform {
+class MeshDrawer;
+class ParticleEmitter;
+}  // namespace platform
+class FieldManager;
+class GameData;
+
+// The reward button: a meter that charges by one step per turn played. It is meant to show a
+// rewarded advert and then grant berries in proportion to the charge; the advert itself is left
+// to an integration, which drives startedAd and PlayingAd.
 class FieldButtonCommercial : public FieldButton {
 public:
-    int maximumTurns = 20;
+    static constexpr int maximumTurns = 20;
 
-    void Reset(int ignored);
+    // The advert placement is a setting of the scene, fixed when the button is made.
+    explicit FieldButtonCommercial(std::string placementId = {});
+
+    // Berries granted at an empty and at a full meter.
+    const platform::Vec2 cropRange{10, 100};
+    const std::string placementId;
+    platform::Handle<FieldManager> fieldManager;
+    platform::Handle<platform::MeshDrawer> UIRenderer;
+    platform::Handle<platform::MeshDrawer> UIRendererDeactivated;
+    platform::Handle<platform::ParticleEmitter> berryParticles;
+    std::string gameIdAndroid;
+    std::string gameIdApple;
+    bool testMode = true;
+    bool startedAd = false;
+    bool PlayingAd = false;
+
+    void Reset(int currentTurn);
     void IncrementTurn();
+    void Activate();
+    void Deactivate();
     void ShowIndicator();
+    void ShowAd();
+    void FinishedAd();
+
+    // The meter's charge, 0 to 1.
+    [[nodiscard]] float Charge() const;
+    [[nodiscard]] bool IsActivated() const { return isActivated; }
+    [[nodiscard]] float BerryParticleCount() const { return berryParticleCount; }
+
+protected:
+    void Start() override;
+    void Update() override;
+    void OnTap() override;
+
+private:
+    [[nodiscard]] FieldManager& manager() const;
+    [[nodiscard]] GameData* gameData() const;
+    void showLook(bool activated);
+
+    float berryParticleCount = 0;
+    bool isActivated = false;
 };

@@ -1,7 +1,42 @@
 #include "game/presentation/GainPopup.h"
 
-#include "platform/Scene.h"
+#include <string>
 
-void GainPopup::Setup(int /*amount*/, platform::Color /*color*/) {
-    scene().Destroy(gameObject());
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/TextLabel.h"
+
+void GainPopup::Setup(int amount, platform::Color color) {
+    if (amount == 0) {
+        platform::Log::Error("[GainPopup] Amount is 0, therefor not displaying.");
+        scene().Destroy(gameObject());
+        return;
+    }
+    // The magnitude is written out separately so that the sign is always one character.
+    const long long magnitude = amount < 0 ? -static_cast<long long>(amount) : amount;
+    const std::string text = (amount > 0 ? "+" : "-") + std::to_string(magnitude);
+    if (platform::TextLabel* front = textFront.get()) {
+        front->text = text;
+        front->color = color;
+    }
+    if (platform::TextLabel* back = textBack.get()) {
+        back->text = text;
+    }
+    lerping = true;
+}
+
+void GainPopup::Update() {
+    if (!lerping) {
+        return;
+    }
+    lerp = platform::Clamp01(lerp + scene().time.deltaTime / duration);
+    if (platform::TextLabel* front = textFront.get()) {
+        platform::SceneObject& object = front->gameObject();
+        const float scale = scaleCurve.Evaluate(lerp);
+        object.localScale = {scale, scale, scale};
+        object.localPosition = {0, heightCurve.Evaluate(lerp), 0};
+    }
+    if (lerp >= 1) {
+        scene().Destroy(gameObject());
+    }
 }

@@ -1,0 +1,11 @@
+#include "game/presentation/VisibleCursor.h"
+
+#include "platform/Scene.h"
+
+void VisibleCursor::LateUpdate() {
+    const platform::Vec3 world = scene().camera.ScreenToWorld(scene().input.pointerPosition);
+    gameObject().SetWorldPosition({world.x, world.y, 0});
+    if (platform::SceneObject* pointer = cursor.get()) {
+        pointer->localRotation = scene().input.pointerHeld ? PressedRotation : 0.0f;
+    }
+}
