@@ -1,14 +1,26 @@
 #include "game/tutorial/TurnRestriction.h"
 
-bool TurnRestriction::IsTurnPossible(FieldBase* targetField,
+#include <algorithm>
+#include <utility>
+
+TurnRestriction::TurnRestriction(std::vector<Restriction> restrictions, Completion completion)
+    : restrictions(std::move(restrictions)), completion(completion) {}
+
+bool TurnRestriction::IsTurnPossible(const FieldBase* targetField,
                                      Restriction::ActionType actionType) const {
-    for (const Restriction& r : restrictions) {
-        if (r.field.Is(targetField) &&
-            (r.actionType == actionType || r.actionType == Restriction::ActionType::Both)) {
-            return true;
-        }
+    if (restrictions.empty()) {
+        return true;
     }
-    return false;
+    return std::any_of(restrictions.begin(), restrictions.end(), [&](const Restriction& r) {
+        return r.ResemblesTurn(targetField, actionType);
+    });
 }
 
-void TurnRestriction::DoTurn(FieldBase* /*targetField*/, Restriction::ActionType /*actionType*/) {}
+void TurnRestriction::DoTurn(const FieldBase* targetField, Restriction::ActionType actionType) {
+    const auto match = std::find_if(
+        restrictions.begin(), restrictions.end(),
+        [&](const Restriction& r) { return r.ResemblesTurn(targetField, actionType); });
+    if (match != restrictions.end()) {
+        restrictions.erase(match);
+    }
+}
