@@ -94,8 +94,9 @@ nlohmann::json labelText(const platform::Handle<platform::TextLabel>& label) {
 
 }  // namespace
 
-std::string DumpState(const platform::Scene& scene, const GameSceneParts& parts,
-                      const std::vector<std::string>& logs) {
+namespace {
+
+nlohmann::json buildState(const platform::Scene& scene, const GameSceneParts& parts) {
     nlohmann::json state;
     state["frame"] = scene.time.frameCount;
     const Menu* menu = scene.FindFirst<Menu>();
@@ -133,7 +134,22 @@ std::string DumpState(const platform::Scene& scene, const GameSceneParts& parts,
     state["bestTurns"] = Progress::GetBestTurns();
     state["music"] = Progress::GetMusic();
     state["sound"] = Progress::GetSound();
+    return state;
+}
+
+}  // namespace
+
+std::string DumpState(const platform::Scene& scene, const GameSceneParts& parts,
+                      const std::vector<std::string>& logs) {
+    nlohmann::json state = buildState(scene, parts);
     state["logs"] = logs;
+    return state.dump();
+}
+
+std::string DumpState(const platform::Scene& scene, const GameSceneParts& parts, ScriptLog& log) {
+    // The lines are taken last, so a line that reading the state logged is in this dump.
+    nlohmann::json state = buildState(scene, parts);
+    state["logs"] = log.Take();
     return state.dump();
 }
 
@@ -247,7 +263,7 @@ int RunScript(std::istream& commands, platform::Scene& scene, const GameScenePar
                 quit = true;
             } else if (command == "dump") {
                 expectArguments(w, 0, "dump");
-                out << DumpState(scene, parts, log.Take()) << '\n' << std::flush;
+                out << DumpState(scene, parts, log) << '\n' << std::flush;
             } else if (command == "screenshot") {
                 expectArguments(w, 1, "screenshot FILE");
                 if (!driver.screenshot) {

@@ -48,3 +48,6 @@ int RunScript(std::istream& commands, platform::Scene& scene, const GameScenePar
 // One line of JSON with the state of the game, as `dump` prints it.
 [[nodiscard]] std::string DumpState(const platform::Scene& scene, const GameSceneParts& parts,
                                     const std::vector<std::string>& logs);
+// The same with the lines the log gathered since the last dump, taken after the state is read.
+[[nodiscard]] std::string DumpState(const platform::Scene& scene, const GameSceneParts& parts,
+                                    ScriptLog& log);
