@@ -174,7 +174,7 @@ Tutorial::Step Tutorial::CurrentStep() {
 
 std::vector<FieldBase*> Tutorial::GetFieldBases(const std::vector<FieldType>& fieldTypes) {
     std::vector<FieldBase*> found;
-    const GameData* data = owner ? owner->ReadGameData() : nullptr;
+    const GameData* data = FieldManager::Instance().ReadGameData();
     if (data == nullptr) {
         return found;
     }
@@ -230,8 +230,8 @@ void Tutorial::advanceToFive() {
 }
 
 void Tutorial::fillWithEmptyGround(int margin) {
-    FieldManager* manager = owner.get();
-    GameData* data = manager != nullptr ? manager->ReadGameData() : nullptr;
+    FieldManager& manager = FieldManager::Instance();
+    GameData* data = manager.ReadGameData();
     if (data == nullptr) {
         return;
     }
@@ -240,7 +240,7 @@ void Tutorial::fillWithEmptyGround(int margin) {
     for (int x = margin; x < width - margin; ++x) {
         for (int y = margin; y < height - margin; ++y) {
             if (data->fields.Get(x, y) == nullptr) {
-                data->fields.Set(x, y, manager->GetNewField(FieldType::Empty, x, y, 0));
+                data->fields.Set(x, y, manager.GetNewField(FieldType::Empty, x, y, 0));
             }
         }
     }
