@@ -12,6 +12,38 @@ float PixelsPerUnit(const Camera& camera) {
     return camera.orthographicSize > 0 ? camera.View().height / (2 * camera.orthographicSize) : 0;
 }
 
+void SetTint(SDL_Texture* texture, Color tint) {
+    auto channel = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255)); };
+    SDL_SetTextureColorMod(texture, channel(tint.r), channel(tint.g), channel(tint.b));
+    SDL_SetTextureAlphaMod(texture, channel(tint.a));
+}
+
+bool IsUpright(const Placement& placement) {
+    return placement.scale.x > 0 && placement.scale.y > 0 &&
+           std::fmod(placement.rotation, 360.0f) == 0;
+}
+
+bool QuadTarget(const LocalRect& rect, const Placement& placement, const Camera& camera,
+                int pixelHeight, float& x, float& y, float& width, float& height) {
+    const float ppu = PixelsPerUnit(camera);
+    width = std::fabs((rect.right - rect.left) * placement.scale.x) * ppu;
+    height = std::fabs((rect.top - rect.bottom) * placement.scale.y) * ppu;
+    if (width < 0.5f || height < 0.5f) {
+        return false;
+    }
+    const float cx = (rect.left + rect.right) / 2 * placement.scale.x;
+    const float cy = (rect.bottom + rect.top) / 2 * placement.scale.y;
+    const float radians = placement.rotation * 3.14159265358979f / 180.0f;
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    const Vec3 world{placement.position.x + cx * c - cy * s, placement.position.y + cx * s + cy * c,
+                     0};
+    const Vec3 screen = camera.WorldToScreen(world);
+    x = screen.x - width / 2;
+    y = static_cast<float>(pixelHeight) - screen.y - height / 2;
+    return true;
+}
+
 void DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source,
               const LocalRect& rect, const Placement& placement, const Camera& camera,
               int pixelHeight, Color tint) {
@@ -34,9 +66,7 @@ void DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* sour
     const SDL_FRect target{screen.x - width / 2,
                            static_cast<float>(pixelHeight) - screen.y - height / 2, width, height};
 
-    auto channel = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255)); };
-    SDL_SetTextureColorMod(texture, channel(tint.r), channel(tint.g), channel(tint.b));
-    SDL_SetTextureAlphaMod(texture, channel(tint.a));
+    SetTint(texture, tint);
 
     int flip = SDL_FLIP_NONE;
     if (placement.scale.x < 0) {

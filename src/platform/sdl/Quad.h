@@ -29,6 +29,13 @@ void DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* sour
               const LocalRect& rect, const Placement& placement, const Camera& camera,
               int pixelHeight, Color tint);
 
+// Where the rectangle lands on the renderer's pixels (y down), unrotated; false when it is too
+// small to see.
+bool QuadTarget(const LocalRect& rect, const Placement& placement, const Camera& camera,
+                int pixelHeight, float& x, float& y, float& width, float& height);
+[[nodiscard]] bool IsUpright(const Placement& placement);
+void SetTint(SDL_Texture* texture, Color tint);
+
 // Pixels per world unit on this screen.
 [[nodiscard]] float PixelsPerUnit(const Camera& camera);
 

@@ -114,11 +114,30 @@ void SdlBackend::drawItem(const DrawItem& item, const Camera& camera) {
     switch (item.kind) {
         case DrawItem::Kind::Sprite: {
             const auto& drawer = static_cast<const SpriteDrawer&>(*item.component);
-            if (drawer.sprite.IsSet()) {
-                DrawQuad(renderer_, textures_->Get(drawer.sprite.name), nullptr,
-                         centred(drawer.size), placementOf(object), camera, pixelHeight_,
-                         drawer.color);
+            if (!drawer.sprite.IsSet() || drawer.color.a <= 0) {
+                break;
             }
+            const Placement placement = placementOf(object);
+            const LocalRect rect = centred(drawer.size);
+            float x = 0, y = 0, width = 0, height = 0;
+            if (IsUpright(placement) &&
+                QuadTarget(rect, placement, camera, pixelHeight_, x, y, width, height)) {
+                // An upright sprite is copied from a picture made at its size on screen.
+                const int w = static_cast<int>(std::lround(width));
+                const int h = static_cast<int>(std::lround(height));
+                SDL_Texture* sized = textures_->GetSized(drawer.sprite.name, w, h);
+                int tw = 0, th = 0;
+                if (sized != nullptr && SDL_QueryTexture(sized, nullptr, nullptr, &tw, &th) == 0 &&
+                    tw == w && th == h) {
+                    const SDL_Rect target{static_cast<int>(std::lround(x)),
+                                          static_cast<int>(std::lround(y)), w, h};
+                    SetTint(sized, drawer.color);
+                    SDL_RenderCopy(renderer_, sized, nullptr, &target);
+                    break;
+                }
+            }
+            DrawQuad(renderer_, textures_->Get(drawer.sprite.name), nullptr, rect, placement,
+                     camera, pixelHeight_, drawer.color);
             break;
         }
         case DrawItem::Kind::Text: {

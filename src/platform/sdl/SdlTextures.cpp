@@ -46,6 +46,46 @@ SDL_Texture* makeRoundedBox(SDL_Renderer* renderer, bool outlined) {
     return texture;
 }
 
+bool isFullyTransparent(SDL_Surface* surface) {
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            if ((row[x] >> 24) != 0) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Halves with a linear filter until close, then stretches to the size: no aliasing on the way down.
+SDL_Surface* scaleSmoothly(SDL_Surface* source, int width, int height) {
+    SDL_Surface* current = source;
+    while (current->w >= 2 * width && current->h >= 2 * height) {
+        SDL_Surface* half = SDL_CreateRGBSurfaceWithFormat(0, current->w / 2, current->h / 2, 32,
+                                                           SDL_PIXELFORMAT_ARGB8888);
+        if (half == nullptr || SDL_SoftStretchLinear(current, nullptr, half, nullptr) != 0) {
+            SDL_FreeSurface(half);
+            break;
+        }
+        if (current != source) {
+            SDL_FreeSurface(current);
+        }
+        current = half;
+    }
+    SDL_Surface* result =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (result != nullptr && SDL_SoftStretchLinear(current, nullptr, result, nullptr) != 0) {
+        SDL_FreeSurface(result);
+        result = nullptr;
+    }
+    if (current != source) {
+        SDL_FreeSurface(current);
+    }
+    return result;
+}
+
 }  // namespace
 
 SdlTextures::SdlTextures(SDL_Renderer* renderer, std::string directory)
@@ -55,28 +95,75 @@ SdlTextures::SdlTextures(SDL_Renderer* renderer, std::string directory)
 }
 
 SdlTextures::~SdlTextures() {
-    for (auto& [name, texture] : loaded_) {
-        if (texture != placeholder_) {
-            SDL_DestroyTexture(texture);
+    for (auto& [key, sized] : sized_) {
+        SDL_DestroyTexture(sized.texture);
+    }
+    for (auto& [name, picture] : loaded_) {
+        if (picture.texture != placeholder_) {
+            SDL_DestroyTexture(picture.texture);
         }
+        SDL_FreeSurface(picture.surface);
     }
     SDL_DestroyTexture(rounded_);
     SDL_DestroyTexture(placeholder_);
 }
 
-SDL_Texture* SdlTextures::Get(const std::string& name) {
+const SdlTextures::Picture& SdlTextures::load(const std::string& name) {
     if (auto it = loaded_.find(name); it != loaded_.end()) {
         return it->second;
     }
     const std::string path = directory_ + "/" + name + ".png";
-    SDL_Texture* texture = IMG_LoadTexture(renderer_, path.c_str());
-    if (texture == nullptr) {
-        Log::Warning("sprite '" + name + "' is missing (" + path + "), drawn as a box");
-        texture = placeholder_;
-    } else {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    Picture picture;
+    SDL_Surface* file = IMG_Load(path.c_str());
+    if (file != nullptr) {
+        picture.surface = SDL_ConvertSurfaceFormat(file, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(file);
     }
-    loaded_.emplace(name, texture);
+    if (picture.surface == nullptr) {
+        Log::Warning("sprite '" + name + "' is missing (" + path + "), drawn as a box");
+        picture.texture = placeholder_;
+    } else if (!isFullyTransparent(picture.surface)) {
+        picture.texture = SDL_CreateTextureFromSurface(renderer_, picture.surface);
+        if (picture.texture != nullptr) {
+            SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
+        }
+    }
+    return loaded_.emplace(name, picture).first->second;
+}
+
+SDL_Texture* SdlTextures::Get(const std::string& name) {
+    return load(name).texture;
+}
+
+SDL_Texture* SdlTextures::GetSized(const std::string& name, int width, int height) {
+    const Picture& picture = load(name);
+    if (picture.texture == nullptr || picture.surface == nullptr || width <= 0 || height <= 0 ||
+        width > picture.surface->w || height > picture.surface->h) {
+        return picture.texture;  // enlarging gains nothing over drawing the picture itself
+    }
+    SizeKey key{name, width, height};
+    if (auto it = sized_.find(key); it != sized_.end()) {
+        recent_.splice(recent_.begin(), recent_, it->second.age);
+        return it->second.texture;
+    }
+    SDL_Surface* scaled = scaleSmoothly(picture.surface, width, height);
+    SDL_Texture* texture =
+        scaled != nullptr ? SDL_CreateTextureFromSurface(renderer_, scaled) : nullptr;
+    SDL_FreeSurface(scaled);
+    if (texture == nullptr) {
+        return picture.texture;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    // Pop-ins and bounces pass through many sizes once; only the sizes in use stay.
+    constexpr std::size_t kKept = 768;
+    if (sized_.size() >= kKept) {
+        auto oldest = sized_.find(recent_.back());
+        SDL_DestroyTexture(oldest->second.texture);
+        sized_.erase(oldest);
+        recent_.pop_back();
+    }
+    recent_.push_front(key);
+    sized_.emplace(std::move(key), Sized{texture, recent_.begin()});
     return texture;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <list>
 #include <map>
 #include <string>
+#include <tuple>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace platform {
@@ -17,14 +20,32 @@ public:
     SdlTextures(const SdlTextures&) = delete;
     SdlTextures& operator=(const SdlTextures&) = delete;
 
+    // None for a picture that is fully transparent: there is nothing to draw.
     [[nodiscard]] SDL_Texture* Get(const std::string& name);
+    // The picture scaled once, smoothly, to exactly this many pixels; drawing it then copies
+    // pixels instead of scaling them every frame (the software renderer's dearest work).
+    [[nodiscard]] SDL_Texture* GetSized(const std::string& name, int width, int height);
     // A plain white rounded rectangle, for bars and particles without a picture.
     [[nodiscard]] SDL_Texture* RoundedBox() const { return rounded_; }
 
 private:
+    struct Picture {
+        SDL_Texture* texture = nullptr;  // none when fully transparent
+        SDL_Surface* surface = nullptr;  // kept for scaled copies
+    };
+    using SizeKey = std::tuple<std::string, int, int>;
+    struct Sized {
+        SDL_Texture* texture;
+        std::list<SizeKey>::iterator age;
+    };
+
+    const Picture& load(const std::string& name);
+
     SDL_Renderer* renderer_;
     std::string directory_;
-    std::map<std::string, SDL_Texture*, std::less<>> loaded_;
+    std::map<std::string, Picture, std::less<>> loaded_;
+    std::map<SizeKey, Sized> sized_;
+    std::list<SizeKey> recent_;  // most recently used first
     SDL_Texture* rounded_ = nullptr;
     SDL_Texture* placeholder_ = nullptr;
 };
