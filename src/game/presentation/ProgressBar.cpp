@@ -125,8 +125,8 @@ void ProgressBar::UpdateShader() {
         mesh->SetFloat("_LerpCharge", charge);
     }
     UpdateText(*cur, start);
-    if (cur != lastMedal) {
-        lastMedal = cur;
+    if (index != lastMedal) {
+        lastMedal = index;
         UpdateMedalSprite();
         medalLerp = 0;
     }
@@ -148,11 +148,12 @@ void ProgressBar::UpdateText(const ProgressMedal& curMedal, float startOfMedalSc
 void ProgressBar::UpdateMedalSprite() {
     float start = 0;
     int index = 0;
-    lastMedal = GetMedal(oldValue, start, index);
-    if (lastMedal == nullptr) {
+    const ProgressMedal* medal = GetMedal(oldValue, start, index);
+    if (medal == nullptr) {
         return;
     }
+    lastMedal = index;
     if (platform::SpriteDrawer* drawer = medalRenderer.get()) {
-        drawer->sprite = lastMedal->medal;
+        drawer->sprite = medal->medal;
     }
 }

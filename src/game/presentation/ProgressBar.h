@@ -55,6 +55,7 @@ private:
     float oldValue = 0;
     float newValue = 0;
     bool lerping = false;
-    const ProgressMedal* lastMedal = nullptr;
+    // The index of the medal whose sprite is shown; none before the first update.
+    int lastMedal = -1;
     float medalLerp = 1;
 };
