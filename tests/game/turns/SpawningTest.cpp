@@ -54,6 +54,17 @@ TEST_F(SpawningTest, NoMonsterSiteDuringAFreeTurn) {
     EXPECT_EQ(Count('0', true), 1) << BoardPicture();
 }
 
+TEST_F(SpawningTest, ABalanceOfExactlyZeroStartsASiteForSure) {
+    for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
+        // A level-1 home (-200) against a strength-0 monster (200), out of each other's reach.
+        LoadPicture({". . . . 30", ". . . . .", ". . . . .", ". . . . .", "21 . . . ."}, 0);
+        ASSERT_FLOAT_EQ(Manager().GetCurrentDifficulty(), 0.0f);
+        platform::Random::Seed(seed);
+        Manager().AdvanceToNextTurn();
+        EXPECT_EQ(Count('0', true), 1) << "seed " << seed << BoardPicture();
+    }
+}
+
 TEST_F(SpawningTest, AMarkerBecomesAMonsterThreeTurnsAfterItAppears) {
     // The only free ground is the centre; everything else is young crops and one home.
     LoadPicture(
