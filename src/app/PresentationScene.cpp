@@ -131,13 +131,14 @@ MenuStart& buildStartPanel(Scene& s, const TileLook& look, const Tuning& tuning,
                 tuning.Position("menus/start/pictureAt"),
                 sizeAt(tuning, "menus/start/pictureSize", {3, 3}));
 
-    auto& button = ::button<FieldButtonStart>(s, look, tuning, "ButtonStart",
-                                              tuning.Position("layout/startButton"),
-                                              tuning.Text("buttons/start", "icon_play"), &root);
-    button.description = &Label(s, "Description", {0, -0.95f, -0.05f},
-                                tuning.Number("buttons/captionSize", 0.45f), &button.gameObject());
-    registerButton(parts, "start", button.gameObject());
-    start.buttonRestart = &button;
+    auto& startButton = button<FieldButtonStart>(s, look, tuning, "ButtonStart",
+                                                 tuning.Position("layout/startButton"),
+                                                 tuning.Text("buttons/start", "icon_play"), &root);
+    startButton.description =
+        &Label(s, "Description", {0, -0.95f, -0.05f}, tuning.Number("buttons/captionSize", 0.45f),
+               &startButton.gameObject());
+    registerButton(parts, "start", startButton.gameObject());
+    start.buttonRestart = &startButton;
     return start;
 }
 
