@@ -47,6 +47,7 @@ protected:
 private:
     SceneObject* owner_ = nullptr;
     std::uint64_t order_ = 0;
+    std::size_t slot_ = 0;  // index in the scene's list of components
     bool started_ = false;
     bool destroyed_ = false;
 };

@@ -37,6 +37,7 @@ Scene* Scene::Current() {
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject& object = *objects_.back();
+    object.index_ = objects_.size() - 1;
     if (parent != nullptr) {
         object.SetParent(parent);
     }
@@ -82,6 +83,7 @@ SceneObject& Scene::Instantiate(const ObjectTemplate& recipe) {
 
 void Scene::registerComponent(Component& component) {
     component.order_ = nextOrder_++;
+    component.slot_ = components_.size();
     components_.push_back(&component);
     if (building_ > 0) {
         pendingAwake_.emplace_back(&component);
@@ -131,18 +133,19 @@ void Scene::DestroyImmediate(SceneObject& object) {
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         SceneObject* o = *it;
         for (auto& c : o->components_) {
-            auto slot = std::find(components_.begin(), components_.end(), c.get());
-            if (slot != components_.end()) {
-                *slot = nullptr;
-            }
+            forget(*c);
         }
         o->children_.clear();
         o->parent_ = nullptr;
-        auto owned = std::find_if(objects_.begin(), objects_.end(),
-                                  [o](const auto& p) { return p.get() == o; });
-        if (owned != objects_.end()) {
-            std::unique_ptr<SceneObject> dying = std::move(*owned);
-            objects_.erase(owned);
+        // The last object takes the freed place, so removal does not search or shift the list.
+        const std::size_t index = o->index_;
+        if (index < objects_.size() && objects_[index].get() == o) {
+            std::unique_ptr<SceneObject> dying = std::move(objects_[index]);
+            if (index + 1 != objects_.size()) {
+                objects_[index] = std::move(objects_.back());
+                objects_[index]->index_ = index;
+            }
+            objects_.pop_back();
         }
     }
 }
@@ -270,8 +273,7 @@ void Scene::RunFrame(float deltaTime, const std::function<void()>& draw) {
                 c->destroyed_ = true;
                 c->OnDestroy();
             }
-            std::replace(components_.begin(), components_.end(), c,
-                         static_cast<Component*>(nullptr));
+            forget(*c);
             std::erase_if(owner.components_, [c](const auto& p) { return p.get() == c; });
         }
     }
@@ -283,8 +285,17 @@ void Scene::RunFrame(float deltaTime, const std::function<void()>& draw) {
     compact();
 }
 
+void Scene::forget(Component& component) {
+    if (component.slot_ < components_.size() && components_[component.slot_] == &component) {
+        components_[component.slot_] = nullptr;
+    }
+}
+
 void Scene::compact() {
     std::erase(components_, nullptr);
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        components_[i]->slot_ = i;
+    }
 }
 
 void Scene::NotifyPause(bool paused) {

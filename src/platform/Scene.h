@@ -116,6 +116,7 @@ private:
     void destroyTree(SceneObject& object);
     void runStarts(std::uint64_t createdBefore);
     void runDelayedCalls();
+    void forget(Component& component);
     void compact();
 
     std::vector<std::unique_ptr<SceneObject>> objects_;

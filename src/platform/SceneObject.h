@@ -84,6 +84,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     bool active_ = true;
     bool destroyPending_ = false;
+    std::size_t index_ = 0;  // index in the scene's list of objects
 };
 
 template <class T, class... Args>
