@@ -138,6 +138,10 @@ SimulationResult Simulate(const Tuning& tuning, const SimulationOptions& options
                 }
             }
             GameData* data = manager.ReadGameData();
+            // Game over hands the counters to the statistics and clears them, so a game's length
+            // and score are read from what the statistics gained.
+            const int statTurnsBefore = Progress::GetStatTurns();
+            const int statScoreBefore = Progress::GetStatScore();
             int turns = 0;
             while (!data->isGameOver) {
                 if (turns >= options.turnLimit) {
@@ -162,9 +166,13 @@ SimulationResult Simulate(const Tuning& tuning, const SimulationOptions& options
                     }
                 }
             }
-            result.turns.push_back(data->turns);
-            result.scores.push_back(data->score);
-            result.totalTurns += data->turns;
+            const int played =
+                data->isGameOver ? Progress::GetStatTurns() - statTurnsBefore : data->turns;
+            const int scored =
+                data->isGameOver ? Progress::GetStatScore() - statScoreBefore : data->score;
+            result.turns.push_back(played);
+            result.scores.push_back(scored);
+            result.totalTurns += played;
         }
     }
     result.seconds =
