@@ -61,8 +61,10 @@ void GameFixture::StartDefaultGame() {
         store.Initialise();
         Progress::FirstTimeSetup();
         Progress::SetCompletedTutorial(true);
-        // A counted turn, or the next start would run the first-time setup again.
+        // A counted turn, or the next start would run the first-time setup again; and no saved
+        // game, so the start button starts a new one.
         Progress::AddStatTurns(1);
+        store.SetBool(Progress::string_continueIsGameOver, true);
         Build();
     }
     PressButton("start");
