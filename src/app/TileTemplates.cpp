@@ -127,7 +127,7 @@ void RegisterTileTemplates(FieldManager& manager, const Tuning& tuning) {
                                          SpriteDrawer& shape =
                                              SpriteChild(root, "Shape" + std::to_string(i),
                                                          range[i], {0, 0, 0}, {1.25f, 1.25f});
-                                         shape.color.a = 0.85f;
+                                         shape.color.a = 1.0f;
                                          shape.gameObject().SetActive(i == 0);
                                          area.texVars.emplace_back(&shape.gameObject());
                                      }
