@@ -1,0 +1,260 @@
+#include "platform/web/GlRenderer.h"
+
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/Log.h"
+
+namespace platform {
+namespace {
+
+constexpr int kFloatsPerVertex = 8;  // x, y, u, v, r, g, b, a
+constexpr int kQuadsPerBatch = 2048;
+
+constexpr const char* kVertexShader = R"(
+attribute vec2 aPosition;
+attribute vec2 aUv;
+attribute vec4 aTint;
+uniform vec2 uScreen;
+varying vec2 vUv;
+varying vec4 vTint;
+void main() {
+    vUv = aUv;
+    vTint = aTint;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Textures and tints are premultiplied, so the blend is ONE, ONE_MINUS_SRC_ALPHA.
+constexpr const char* kFragmentShader = R"(
+precision mediump float;
+uniform sampler2D uTexture;
+varying vec2 vUv;
+varying vec4 vTint;
+void main() {
+    gl_FragColor = texture2D(uTexture, vUv) * vTint;
+}
+)";
+
+GLuint compile(GLenum kind, const char* source) {
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == 0) {
+        char log[512] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        Log::Error(std::string("no drawing: a shader did not compile: ") + log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint link(GLuint vertex, GLuint fragment) {
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glBindAttribLocation(program, 0, "aPosition");
+    glBindAttribLocation(program, 1, "aUv");
+    glBindAttribLocation(program, 2, "aTint");
+    glLinkProgram(program);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok == 0) {
+        Log::Error("no drawing: the shaders did not link");
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+void clearRect(int x, int y, int width, int height, Color c) {
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    glScissor(x, y, width, height);
+    glClearColor(c.r, c.g, c.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(const char* canvasSelector) {
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.alpha = EM_FALSE;  // the page behind never shows through
+    attributes.depth = EM_FALSE;
+    attributes.stencil = EM_FALSE;
+    attributes.antialias = EM_FALSE;
+    attributes.premultipliedAlpha = EM_TRUE;
+    attributes.preserveDrawingBuffer = EM_TRUE;  // screenshots read the last frame
+    attributes.majorVersion = 1;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
+        emscripten_webgl_create_context(canvasSelector, &attributes);
+    if (context <= 0 ||
+        emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
+        Log::Error("no drawing: this browser gave no WebGL context");
+        return;
+    }
+    context_ = static_cast<std::uintptr_t>(context);
+
+    const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader);
+    const GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    if (vertex != 0 && fragment != 0) {
+        program_ = link(vertex, fragment);
+    }
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    if (program_ == 0) {
+        return;
+    }
+    glUseProgram(program_);
+    screenUniform_ = glGetUniformLocation(program_, "uScreen");
+    glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
+
+    // Every batch is a run of quads, two triangles each, so one index list serves them all.
+    std::vector<GLushort> indices;
+    indices.reserve(kQuadsPerBatch * 6);
+    for (int q = 0; q < kQuadsPerBatch; ++q) {
+        const auto first = static_cast<GLushort>(q * 4);
+        for (int corner : {0, 1, 2, 0, 2, 3}) {
+            indices.push_back(static_cast<GLushort>(first + corner));
+        }
+    }
+    glGenBuffers(1, &indexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
+                 GL_STATIC_DRAW);
+    glGenBuffers(1, &vertexBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    constexpr GLsizei stride = kFloatsPerVertex * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(4 * sizeof(float)));
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    vertices_.reserve(kQuadsPerBatch * 4 * kFloatsPerVertex);
+}
+
+GlRenderer::~GlRenderer() {
+    if (context_ == 0) {
+        return;
+    }
+    glDeleteBuffers(1, &vertexBuffer_);
+    glDeleteBuffers(1, &indexBuffer_);
+    glDeleteProgram(program_);
+    emscripten_webgl_destroy_context(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context_));
+}
+
+void GlRenderer::BeginFrame(int pixelWidth, int pixelHeight, const Camera::Viewport& view,
+                            Color background, Color letterBox) {
+    if (!IsOpen()) {
+        return;
+    }
+    glViewport(0, 0, pixelWidth, pixelHeight);
+    glUniform2f(screenUniform_, static_cast<float>(pixelWidth), static_cast<float>(pixelHeight));
+    glEnable(GL_SCISSOR_TEST);
+    clearRect(0, 0, pixelWidth, pixelHeight, letterBox);
+    // The world outside the view stays out of the bars, so every screen shows the same board.
+    const int x = static_cast<int>(std::lround(view.x));
+    const int y = static_cast<int>(std::lround(view.y));
+    const int width = static_cast<int>(std::lround(view.width));
+    const int height = static_cast<int>(std::lround(view.height));
+    clearRect(x, y, width, height, background);
+    glScissor(x, y, width, height);
+}
+
+void GlRenderer::Draw(const GlTexture& texture, const ScreenQuad& quad, Color tint) {
+    if (!IsOpen() || texture.id == 0 || tint.a <= 0) {
+        return;
+    }
+    if (texture.id != boundTexture_ ||
+        vertices_.size() >= static_cast<std::size_t>(kQuadsPerBatch * 4 * kFloatsPerVertex)) {
+        flush();
+        glBindTexture(GL_TEXTURE_2D, texture.id);
+        boundTexture_ = texture.id;
+    }
+    const float a = Clamp01(tint.a);
+    const float r = Clamp01(tint.r) * a;
+    const float g = Clamp01(tint.g) * a;
+    const float b = Clamp01(tint.b) * a;
+    const float us[4] = {quad.u0, quad.u1, quad.u1, quad.u0};
+    const float vs[4] = {quad.v1, quad.v1, quad.v0, quad.v0};
+    for (int i = 0; i < 4; ++i) {
+        vertices_.insert(vertices_.end(),
+                         {quad.corners[i].x, quad.corners[i].y, us[i], vs[i], r, g, b, a});
+    }
+}
+
+void GlRenderer::EndFrame() {
+    flush();
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::flush() {
+    if (vertices_.empty()) {
+        return;
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)),
+                 vertices_.data(), GL_STREAM_DRAW);
+    const auto quads = static_cast<GLsizei>(vertices_.size() / (4 * kFloatsPerVertex));
+    glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
+    vertices_.clear();
+}
+
+GlTexture GlRenderer::Upload(const std::uint8_t* rgba, int width, int height) {
+    GlTexture texture;
+    if (!IsOpen() || rgba == nullptr || width <= 0 || height <= 0) {
+        return texture;
+    }
+    // Premultiplied, so that filtering at a picture's edge blends towards clear, not black.
+    scratch_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    for (std::size_t i = 0; i < scratch_.size(); i += 4) {
+        const unsigned alpha = rgba[i + 3];
+        for (std::size_t c = 0; c < 3; ++c) {
+            scratch_[i + c] = static_cast<std::uint8_t>((rgba[i + c] * alpha + 127) / 255);
+        }
+        scratch_[i + 3] = static_cast<std::uint8_t>(alpha);
+    }
+    flush();
+    glGenTextures(1, &texture.id);
+    glBindTexture(GL_TEXTURE_2D, texture.id);
+    // Pictures of any size: WebGL 1 allows them without mipmaps and with clamped edges.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 scratch_.data());
+    boundTexture_ = texture.id;
+    texture.width = width;
+    texture.height = height;
+    return texture;
+}
+
+void GlRenderer::Release(GlTexture& texture) {
+    if (texture.id != 0 && IsOpen()) {
+        flush();  // the batch may still draw it
+        if (boundTexture_ == texture.id) {
+            boundTexture_ = 0;
+        }
+        glDeleteTextures(1, &texture.id);
+    }
+    texture = {};
+}
+
+}  // namespace platform

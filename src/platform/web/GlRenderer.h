@@ -1,0 +1,61 @@
+#pragma once
+
+#include <GLES2/gl2.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Camera.h"
+#include "platform/Math.h"
+
+namespace platform {
+
+// A picture on the GPU. Its pixels are stored with premultiplied alpha.
+struct GlTexture {
+    GLuint id = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// A quad on the screen, in pixels from the bottom left, with the part of the picture it shows.
+struct ScreenQuad {
+    Vec2 corners[4];  // bottom left, bottom right, top right, top left of the picture
+    // Texture coordinates; v = 0 is the picture's top row.
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+};
+
+// Tinted, alpha-blended quads through WebGL 1, batched while the texture stays the same.
+class GlRenderer {
+public:
+    // Opens a WebGL context on the canvas; IsOpen() tells whether it worked (the reason is logged).
+    explicit GlRenderer(const char* canvasSelector);
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    [[nodiscard]] bool IsOpen() const { return program_ != 0; }
+
+    // Clears the letter-box and the view, and keeps later drawing inside the view.
+    void BeginFrame(int pixelWidth, int pixelHeight, const Camera::Viewport& view, Color background,
+                    Color letterBox);
+    void Draw(const GlTexture& texture, const ScreenQuad& quad, Color tint);
+    void EndFrame();
+
+    // Straight-alpha RGBA rows, top row first; the texture keeps them premultiplied.
+    [[nodiscard]] GlTexture Upload(const std::uint8_t* rgba, int width, int height);
+    void Release(GlTexture& texture);
+
+private:
+    void flush();
+
+    std::uintptr_t context_ = 0;
+    GLuint program_ = 0;
+    GLuint vertexBuffer_ = 0;
+    GLuint indexBuffer_ = 0;
+    GLint screenUniform_ = -1;
+    GLuint boundTexture_ = 0;
+    std::vector<float> vertices_;
+    std::vector<std::uint8_t> scratch_;
+};
+
+}  // namespace platform

@@ -1,0 +1,152 @@
+#include "platform/web/WebBackend.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/web/GlRenderer.h"
+#include "platform/web/WebSound.h"
+#include "platform/web/WebTexts.h"
+#include "platform/web/WebTextures.h"
+
+namespace platform {
+namespace {
+
+constexpr double kLongestFrame = 0.1;  // a page back from the background is not a leap in time
+
+WebBackend* lifecycleTarget = nullptr;
+
+// Leaving the page (closing the tab, navigating away, the back/forward cache) is not always
+// preceded by a visibility change, so it pauses the game too; being shown again resumes it.
+// clang-format off
+EM_JS(void, berrykeep_listen_page_lifecycle, (), {
+    window.addEventListener("pagehide", () => _berrykeep_page_lifecycle(1));
+    window.addEventListener("pageshow", () => _berrykeep_page_lifecycle(document.hidden ? 1 : 0));
+});
+// clang-format on
+
+}  // namespace
+
+void WebBackendPageLifecycle(int hidden) {
+    if (lifecycleTarget != nullptr) {
+        lifecycleTarget->setPaused(hidden != 0);
+    }
+}
+
+}  // namespace platform
+
+extern "C" EMSCRIPTEN_KEEPALIVE void berrykeep_page_lifecycle(int hidden) {
+    platform::WebBackendPageLifecycle(hidden);
+}
+
+namespace platform {
+
+WebBackend::WebBackend(Scene& scene, WebOptions options)
+    : scene_(scene), options_(std::move(options)) {
+    renderer_ = std::make_unique<GlRenderer>(options_.canvas.c_str());
+    textures_ = std::make_unique<WebTextures>(*renderer_, options_.assets + "/sprites");
+    texts_ = std::make_unique<WebTexts>(*renderer_, options_.assets + "/fonts/DejaVuSans-Bold.ttf");
+    sound_ = std::make_unique<WebSound>(options_.assets + "/sounds");
+    readCanvasSize();
+    listen();
+    lifecycleTarget = this;
+    berrykeep_listen_page_lifecycle();
+    lastFrameTime_ = emscripten_get_now();
+}
+
+WebBackend::~WebBackend() {
+    if (lifecycleTarget == this) {
+        lifecycleTarget = nullptr;
+    }
+    emscripten_html5_remove_all_event_listeners();
+}
+
+bool WebBackend::IsOpen() const {
+    return renderer_ != nullptr && renderer_->IsOpen();
+}
+
+void WebBackend::readCanvasSize() {
+    double width = 0;
+    double height = 0;
+    if (emscripten_get_element_css_size(options_.canvas.c_str(), &width, &height) !=
+        EMSCRIPTEN_RESULT_SUCCESS) {
+        return;
+    }
+    cssWidth_ = std::max(width, 1.0);
+    cssHeight_ = std::max(height, 1.0);
+    // The backing store has a pixel for every device pixel, or the game is blurred on phones.
+    const double ratio = std::max(emscripten_get_device_pixel_ratio(), 1.0);
+    const int pixelWidth = std::max(1, static_cast<int>(std::lround(cssWidth_ * ratio)));
+    const int pixelHeight = std::max(1, static_cast<int>(std::lround(cssHeight_ * ratio)));
+    if (pixelWidth != pixelWidth_ || pixelHeight != pixelHeight_) {
+        pixelWidth_ = pixelWidth;
+        pixelHeight_ = pixelHeight;
+        emscripten_set_canvas_element_size(options_.canvas.c_str(), pixelWidth_, pixelHeight_);
+    }
+}
+
+Vec3 WebBackend::cssToScreen(double x, double y) const {
+    const double sx = static_cast<double>(pixelWidth_) / cssWidth_;
+    const double sy = static_cast<double>(pixelHeight_) / cssHeight_;
+    return {static_cast<float>(x * sx), static_cast<float>(pixelHeight_ - y * sy), 0};
+}
+
+Vec2 WebBackend::ScreenToCss(Vec3 screen) const {
+    const double sx = cssWidth_ / static_cast<double>(pixelWidth_);
+    const double sy = cssHeight_ / static_cast<double>(pixelHeight_);
+    return {static_cast<float>(screen.x * sx), static_cast<float>((pixelHeight_ - screen.y) * sy)};
+}
+
+float WebBackend::BeginFrame(Scene& scene) {
+    readCanvasSize();
+    scene.camera.screenWidth = static_cast<float>(pixelWidth_);
+    scene.camera.screenHeight = static_cast<float>(pixelHeight_);
+    feed_.BeginFrame(scene.input);
+    if (sound_ != nullptr) {
+        sound_->ApplyVolumes(scene.mixer);
+    }
+    const double now = emscripten_get_now();
+    const double elapsed = (now - lastFrameTime_) / 1000.0;
+    lastFrameTime_ = now;
+    return static_cast<float>(std::clamp(elapsed, 0.0, kLongestFrame));
+}
+
+void WebBackend::setPaused(bool paused) {
+    if (paused == paused_) {
+        return;
+    }
+    paused_ = paused;
+    // Right away, not at the next frame: a hidden page may never draw another one.
+    scene_.NotifyPause(paused);
+    if (!paused) {
+        lastFrameTime_ = emscripten_get_now();
+    }
+}
+
+int WebBackend::onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* self) {
+    static_cast<WebBackend*>(self)->setPaused(event->hidden != 0);
+    return 0;
+}
+
+int WebBackend::onResize(int, const EmscriptenUiEvent*, void* self) {
+    static_cast<WebBackend*>(self)->readCanvasSize();
+    return 0;
+}
+
+void WebBackend::Play(const AudioSource& source) {
+    if (sound_ != nullptr) {
+        sound_->Play(source);
+    }
+}
+
+void WebBackend::Stop(const AudioSource& source) {
+    if (sound_ != nullptr) {
+        sound_->Stop(source);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/AudioSource.h"
+#include "platform/Backend.h"
+#include "platform/Input.h"
+#include "platform/Math.h"
+#include "platform/sdl/DrawList.h"
+
+struct EmscriptenTouchEvent;
+struct EmscriptenMouseEvent;
+struct EmscriptenVisibilityChangeEvent;
+struct EmscriptenUiEvent;
+
+namespace platform {
+
+struct Camera;
+class GlRenderer;
+class MeshDrawer;
+class WebSound;
+class WebTexts;
+class WebTextures;
+
+struct WebOptions {
+    std::string canvas = "#canvas";  // the page's canvas, as a CSS selector
+    std::string assets = "/assets";  // the preloaded sprites/, sounds/ and fonts/
+};
+
+// The browser: a WebGL canvas at the device's pixel ratio, touch and mouse as one primary pointer,
+// WebAudio, and the page's lifecycle (hidden, shown, left) as the app's pause and resume.
+// The scene's sound goes here once the app sets `scene.audio` to this backend.
+class WebBackend final : public Backend, public AudioOutput {
+public:
+    static constexpr Color kBackground{250 / 255.0f, 240 / 255.0f, 222 / 255.0f, 1};  // paper
+    static constexpr Color kLetterBox{226 / 255.0f, 212 / 255.0f, 190 / 255.0f, 1};   // bars
+
+    WebBackend(Scene& scene, WebOptions options = {});
+    ~WebBackend() override;
+    WebBackend(const WebBackend&) = delete;
+    WebBackend& operator=(const WebBackend&) = delete;
+
+    // False when the browser gave no WebGL; the reason was logged.
+    [[nodiscard]] bool IsOpen() const;
+
+    float BeginFrame(Scene& scene) override;
+    void Draw(const Scene& scene) override;
+
+    void Play(const AudioSource& source) override;
+    void Stop(const AudioSource& source) override;
+
+    // Presses and releases handed to the game so far: one each per tap, whatever the browser
+    // sent for it.
+    struct PointerCounts {
+        int presses = 0;
+        int releases = 0;
+    };
+    [[nodiscard]] const PointerCounts& Counts() const { return counts_; }
+
+    // A screen point (pixels from the bottom left, as the camera has it) in the canvas's CSS
+    // pixels from its top left, where the page's events are.
+    [[nodiscard]] Vec2 ScreenToCss(Vec3 screen) const;
+    [[nodiscard]] int PixelWidth() const { return pixelWidth_; }
+    [[nodiscard]] int PixelHeight() const { return pixelHeight_; }
+    [[nodiscard]] bool Paused() const { return paused_; }
+
+private:
+    enum class PointerOwner { None, Mouse, Touch };
+
+    static int onTouch(int type, const EmscriptenTouchEvent* event, void* self);
+    static int onMouse(int type, const EmscriptenMouseEvent* event, void* self);
+    static int onVisibility(int type, const EmscriptenVisibilityChangeEvent* event, void* self);
+    static int onResize(int type, const EmscriptenUiEvent* event, void* self);
+    friend void WebBackendPageLifecycle(int hidden);
+
+    void listen();
+    void touch(int type, const EmscriptenTouchEvent& event);
+    void mouse(int type, const EmscriptenMouseEvent& event);
+    void press(Vec3 screen);
+    void release(Vec3 screen);
+    void setPaused(bool paused);
+    void readCanvasSize();
+    [[nodiscard]] Vec3 cssToScreen(double x, double y) const;
+    void drawItem(const DrawItem& item, const Camera& camera);
+    void drawMesh(const MeshDrawer& mesh, const Camera& camera);
+
+    Scene& scene_;
+    WebOptions options_;
+    std::unique_ptr<GlRenderer> renderer_;
+    std::unique_ptr<WebTextures> textures_;
+    std::unique_ptr<WebTexts> texts_;
+    std::unique_ptr<WebSound> sound_;
+    std::vector<DrawItem> items_;
+
+    InputFeed feed_;
+    PointerCounts counts_;
+    PointerOwner owner_ = PointerOwner::None;
+    long touchId_ = 0;  // the finger that is the primary pointer, while a touch owns it
+    Vec3 lastTouch_;
+    double lastTouchTime_ = -1e9;  // milliseconds, the page's clock
+
+    double cssWidth_ = 0;
+    double cssHeight_ = 0;
+    int pixelWidth_ = 1;
+    int pixelHeight_ = 1;
+    double lastFrameTime_ = 0;
+    bool paused_ = false;
+};
+
+}  // namespace platform

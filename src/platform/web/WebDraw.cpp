@@ -1,0 +1,173 @@
+// Drawing a frame: the letter-box, then every drawer far to near.
+#include <cmath>
+
+#include "platform/MeshDrawer.h"
+#include "platform/ParticleEmitter.h"
+#include "platform/Scene.h"
+#include "platform/SpriteDrawer.h"
+#include "platform/TextLabel.h"
+#include "platform/web/GlRenderer.h"
+#include "platform/web/WebBackend.h"
+#include "platform/web/WebTexts.h"
+#include "platform/web/WebTextures.h"
+
+namespace platform {
+namespace {
+
+// A rectangle in an object's own units, y up, about the object's origin.
+struct Rect {
+    float left, bottom, right, top;
+};
+
+Rect centred(Vec2 size) {
+    return {-size.x / 2, -size.y / 2, size.x / 2, size.y / 2};
+}
+
+// The rectangle's corners go through the object's scale (a negative one flips the picture with
+// them), its rotation about z and its position, then through the camera onto the screen.
+ScreenQuad place(const Rect& rect, Vec3 position, Vec3 scale, float rotation,
+                 const Camera& camera) {
+    const float radians = rotation * 3.14159265358979f / 180.0f;
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    const Vec2 local[4] = {{rect.left, rect.bottom},
+                           {rect.right, rect.bottom},
+                           {rect.right, rect.top},
+                           {rect.left, rect.top}};
+    ScreenQuad quad;
+    for (int i = 0; i < 4; ++i) {
+        const float x = local[i].x * scale.x;
+        const float y = local[i].y * scale.y;
+        const Vec3 screen =
+            camera.WorldToScreen({position.x + x * c - y * s, position.y + x * s + y * c, 0});
+        quad.corners[i] = {screen.x, screen.y};
+    }
+    return quad;
+}
+
+ScreenQuad place(const Rect& rect, const SceneObject& object, const Camera& camera) {
+    return place(rect, object.worldPosition(), object.worldScale(), object.worldRotation(), camera);
+}
+
+float pixelsPerUnit(const Camera& camera) {
+    return camera.orthographicSize > 0 ? camera.View().height / (2 * camera.orthographicSize) : 0;
+}
+
+Color lighter(Color c) {
+    return {Lerp(c.r, 1, 0.5f), Lerp(c.g, 1, 0.5f), Lerp(c.b, 1, 0.5f), c.a};
+}
+
+}  // namespace
+
+void WebBackend::Draw(const Scene& scene) {
+    if (!IsOpen()) {
+        return;
+    }
+    // The camera as this frame's pixels see it, even when the canvas changed since BeginFrame.
+    Camera camera = scene.camera;
+    camera.screenWidth = static_cast<float>(pixelWidth_);
+    camera.screenHeight = static_cast<float>(pixelHeight_);
+    renderer_->BeginFrame(pixelWidth_, pixelHeight_, camera.View(), kBackground, kLetterBox);
+    GatherDrawItems(scene, items_);
+    for (const DrawItem& item : items_) {
+        drawItem(item, camera);
+    }
+    renderer_->EndFrame();
+    texts_->EndFrame();
+}
+
+void WebBackend::drawItem(const DrawItem& item, const Camera& camera) {
+    const SceneObject& object = item.component->gameObject();
+    switch (item.kind) {
+        case DrawItem::Kind::Sprite: {
+            const auto& drawer = static_cast<const SpriteDrawer&>(*item.component);
+            if (drawer.sprite.IsSet()) {
+                renderer_->Draw(textures_->Get(drawer.sprite.name),
+                                place(centred(drawer.size), object, camera), drawer.color);
+            }
+            break;
+        }
+        case DrawItem::Kind::Text: {
+            const auto& label = static_cast<const TextLabel&>(*item.component);
+            const float lineHeight =
+                label.fontSize * std::fabs(object.worldScale().y) * pixelsPerUnit(camera);
+            const WebTexts::Rendered* text =
+                texts_->Get(label.text, lineHeight, label.bold, label.align);
+            if (text == nullptr || text->lineHeight <= 0) {
+                break;
+            }
+            // The texture's line height is the label's font size, in the object's own units.
+            const float unitsPerTexel = label.fontSize / static_cast<float>(text->lineHeight);
+            const float width = static_cast<float>(text->texture.width) * unitsPerTexel;
+            const float height = static_cast<float>(text->texture.height) * unitsPerTexel;
+            const float left = label.align == TextAlign::Left    ? 0
+                               : label.align == TextAlign::Right ? -width
+                                                                 : -width / 2;
+            renderer_->Draw(text->texture,
+                            place({left, -height / 2, left + width, height / 2}, object, camera),
+                            label.color);
+            break;
+        }
+        case DrawItem::Kind::Mesh:
+            drawMesh(static_cast<const MeshDrawer&>(*item.component), camera);
+            break;
+        case DrawItem::Kind::Particles: {
+            const auto& emitter = static_cast<const ParticleEmitter&>(*item.component);
+            const GlTexture& texture = emitter.sprite.IsSet() ? textures_->Get(emitter.sprite.name)
+                                                              : textures_->RoundedBox();
+            for (const ParticleEmitter::Particle& p : emitter.Particles()) {
+                // Particles fade out over their life.
+                Color tint = emitter.color;
+                tint.a *= p.lifetime > 0 ? Clamp01(1 - p.age / p.lifetime) : 0;
+                renderer_->Draw(
+                    texture,
+                    place(centred({p.size, p.size}), p.position, {1, 1, 1}, p.rotation, camera),
+                    tint);
+            }
+            break;
+        }
+    }
+}
+
+void WebBackend::drawMesh(const MeshDrawer& mesh, const Camera& camera) {
+    const SceneObject& object = mesh.gameObject();
+    const Rect whole = centred(mesh.size);
+    const Color color = mesh.GetColor();
+    const GlTexture* picture = mesh.sprite.IsSet() ? &textures_->Get(mesh.sprite.name) : nullptr;
+
+    if (mesh.material == "bar") {
+        // A picture is uncovered from the left; without one a rounded bar grows to the fill.
+        auto fillTo = [&](float fraction, Color tint) {
+            if (fraction <= 0) {
+                return;
+            }
+            const Rect rect{whole.left, whole.bottom,
+                            whole.left + (whole.right - whole.left) * fraction, whole.top};
+            ScreenQuad quad = place(rect, object, camera);
+            if (picture != nullptr) {
+                quad.u1 = fraction;
+            }
+            renderer_->Draw(picture != nullptr ? *picture : textures_->RoundedBox(), quad, tint);
+        };
+        // The charge is the part still moving; the settled fill is drawn over it.
+        fillTo(Clamp01(mesh.GetFloat("_LerpCharge")), lighter(color));
+        fillTo(Clamp01(mesh.GetFloat("_LerpFill")), color);
+    } else if (mesh.material == "load") {
+        // Fills from the bottom up.
+        const float load = Clamp01(mesh.GetFloat("_Load"));
+        if (load <= 0) {
+            return;
+        }
+        const Rect rect{whole.left, whole.bottom, whole.right,
+                        whole.bottom + (whole.top - whole.bottom) * load};
+        ScreenQuad quad = place(rect, object, camera);
+        if (picture != nullptr) {
+            quad.v0 = 1 - load;  // the picture's bottom rows
+        }
+        renderer_->Draw(picture != nullptr ? *picture : textures_->RoundedBox(), quad, color);
+    } else if (picture != nullptr) {
+        renderer_->Draw(*picture, place(whole, object, camera), color);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,149 @@
+// The page's pointer events: the first finger or the mouse's main button is the one primary
+// pointer, and one tap is one press and one release, however many events the browser sends.
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include "platform/Log.h"
+#include "platform/web/WebBackend.h"
+
+namespace platform {
+namespace {
+
+// Browsers follow a tap with emulated mouse events, and not every browser lets a touch handler's
+// preventDefault stop them; mouse events this soon after a touch are those and are dropped.
+constexpr double kMouseAfterTouchMs = 800;
+
+// Where the canvas is on the page, for events listened to on the whole window.
+// clang-format off
+EM_JS(void, berrykeep_canvas_origin, (const char* selector, double* origin), {
+    const canvas = document.querySelector(UTF8ToString(selector));
+    const rect = canvas ? canvas.getBoundingClientRect() : { left: 0, top: 0 };
+    HEAPF64[origin >> 3] = rect.left;
+    HEAPF64[(origin >> 3) + 1] = rect.top;
+});
+// clang-format on
+
+void check(EMSCRIPTEN_RESULT result, const char* what) {
+    if (result != EMSCRIPTEN_RESULT_SUCCESS) {
+        Log::Warning(std::string("could not listen to ") + what + " (" + std::to_string(result) +
+                     ")");
+    }
+}
+
+}  // namespace
+
+void WebBackend::listen() {
+    const char* canvas = options_.canvas.c_str();
+    check(emscripten_set_touchstart_callback(canvas, this, true, &onTouch), "touchstart");
+    check(emscripten_set_touchmove_callback(canvas, this, true, &onTouch), "touchmove");
+    check(emscripten_set_touchend_callback(canvas, this, true, &onTouch), "touchend");
+    check(emscripten_set_touchcancel_callback(canvas, this, true, &onTouch), "touchcancel");
+    // The press is on the canvas; the drag and the release are followed over the whole window,
+    // so a release outside the canvas still ends the press.
+    check(emscripten_set_mousedown_callback(canvas, this, true, &onMouse), "mousedown");
+    check(emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &onMouse),
+          "mousemove");
+    check(emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &onMouse),
+          "mouseup");
+    check(emscripten_set_visibilitychange_callback(this, true, &onVisibility), "visibilitychange");
+    check(emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &onResize),
+          "resize");
+}
+
+int WebBackend::onTouch(int type, const EmscriptenTouchEvent* event, void* self) {
+    static_cast<WebBackend*>(self)->touch(type, *event);
+    // preventDefault: no scrolling, zooming, callouts or emulated mouse events from this touch.
+    return 1;
+}
+
+int WebBackend::onMouse(int type, const EmscriptenMouseEvent* event, void* self) {
+    static_cast<WebBackend*>(self)->mouse(type, *event);
+    // Only the press on the canvas is kept from the page (no text selection, no focus change).
+    return type == EMSCRIPTEN_EVENT_MOUSEDOWN ? 1 : 0;
+}
+
+void WebBackend::press(Vec3 screen) {
+    ++counts_.presses;
+    feed_.PointerDown(screen);
+}
+
+void WebBackend::release(Vec3 screen) {
+    ++counts_.releases;
+    feed_.PointerUp(screen);
+}
+
+void WebBackend::touch(int type, const EmscriptenTouchEvent& event) {
+    lastTouchTime_ = emscripten_get_now();
+    for (int i = 0; i < event.numTouches; ++i) {
+        const EmscriptenTouchPoint& point = event.touches[i];
+        if (point.isChanged == 0) {
+            continue;
+        }
+        const Vec3 at =
+            cssToScreen(static_cast<double>(point.targetX), static_cast<double>(point.targetY));
+        switch (type) {
+            case EMSCRIPTEN_EVENT_TOUCHSTART:
+                // Only the first finger is the pointer; others touching meanwhile are ignored.
+                if (owner_ == PointerOwner::None) {
+                    owner_ = PointerOwner::Touch;
+                    touchId_ = point.identifier;
+                    lastTouch_ = at;
+                    press(at);
+                }
+                break;
+            case EMSCRIPTEN_EVENT_TOUCHMOVE:
+                if (owner_ == PointerOwner::Touch && point.identifier == touchId_) {
+                    lastTouch_ = at;
+                    feed_.PointerMove(at);
+                }
+                break;
+            case EMSCRIPTEN_EVENT_TOUCHEND:
+            case EMSCRIPTEN_EVENT_TOUCHCANCEL:
+                // A cancelled touch ends where it last was, as on the desktop.
+                if (owner_ == PointerOwner::Touch && point.identifier == touchId_) {
+                    owner_ = PointerOwner::None;
+                    release(type == EMSCRIPTEN_EVENT_TOUCHEND ? at : lastTouch_);
+                }
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void WebBackend::mouse(int type, const EmscriptenMouseEvent& event) {
+    if (emscripten_get_now() - lastTouchTime_ < kMouseAfterTouchMs ||
+        owner_ == PointerOwner::Touch) {
+        return;
+    }
+    Vec3 at;
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+        at = cssToScreen(static_cast<double>(event.targetX), static_cast<double>(event.targetY));
+    } else {
+        double origin[2] = {0, 0};
+        berrykeep_canvas_origin(options_.canvas.c_str(), origin);
+        at = cssToScreen(static_cast<double>(event.clientX) - origin[0],
+                         static_cast<double>(event.clientY) - origin[1]);
+    }
+    switch (type) {
+        case EMSCRIPTEN_EVENT_MOUSEDOWN:
+            if (event.button == 0 && owner_ == PointerOwner::None) {
+                owner_ = PointerOwner::Mouse;
+                press(at);
+            }
+            break;
+        case EMSCRIPTEN_EVENT_MOUSEUP:
+            if (event.button == 0 && owner_ == PointerOwner::Mouse) {
+                owner_ = PointerOwner::None;
+                release(at);
+            }
+            break;
+        case EMSCRIPTEN_EVENT_MOUSEMOVE:
+            feed_.PointerMove(at);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace platform

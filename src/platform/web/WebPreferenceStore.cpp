@@ -1,0 +1,241 @@
+#include "platform/web/WebPreferenceStore.h"
+
+#include <emscripten/emscripten.h>
+
+#include <charconv>
+#include <system_error>
+
+#include "platform/Log.h"
+
+namespace platform {
+namespace {
+
+// Results: 1 usable; 0 not usable. A journal left by a save that was cut off is finished here.
+// clang-format off
+EM_JS(int, berrykeep_storage_open, (), {
+    try {
+        const storage = window.localStorage;
+        const probe = "berrykeep.probe";
+        storage.setItem(probe, "1");
+        storage.removeItem(probe);
+        const pending = storage.getItem("berrykeep.pendingWrite");
+        if (pending !== null) {
+            for (const pair of JSON.parse(pending)) {
+                storage.setItem(pair[0], pair[1]);
+            }
+            storage.removeItem("berrykeep.pendingWrite");
+            console.info("[Preferences] Finished a save that was cut off.");
+        }
+    } catch (error) {
+        console.warn("[Preferences] localStorage cannot be used: " + error);
+        return 0;
+    }
+    // Site data may be evicted under storage pressure unless the browser agrees to keep it.
+    if (navigator.storage && navigator.storage.persist) {
+        navigator.storage.persist().then((granted) => {
+            console.info("[Preferences] Persistent storage " +
+                         (granted ? "granted." : "not granted; the browser may evict it."));
+        }, () => {});
+    }
+    return 1;
+});
+// clang-format on
+
+// The stored text's length in UTF-8 bytes, or -1 when the key was never written.
+// clang-format off
+EM_JS(int, berrykeep_storage_length, (const char* key), {
+    const value = window.localStorage.getItem(UTF8ToString(key));
+    return value === null ? -1 : lengthBytesUTF8(value);
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, berrykeep_storage_copy, (const char* key, char* out, int size), {
+    stringToUTF8(window.localStorage.getItem(UTF8ToString(key)) || "", out, size);
+});
+
+EM_JS(int, berrykeep_storage_set, (const char* key, const char* value), {
+    try {
+        window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
+        return 1;
+    } catch (error) {
+        return 0;
+    }
+});
+// clang-format on
+
+// `entries` is a JSON list of [key, text] pairs. Either all of them are stored or none.
+// clang-format off
+EM_JS(int, berrykeep_storage_set_all, (const char* entries), {
+    const storage = window.localStorage;
+    const json = UTF8ToString(entries);
+    const pairs = JSON.parse(json);
+    const before = pairs.map((pair) => [pair[0], storage.getItem(pair[0])]);
+    try {
+        storage.setItem("berrykeep.pendingWrite", json);
+    } catch (error) {
+        return 0;  // nothing was changed
+    }
+    try {
+        for (const pair of pairs) {
+            storage.setItem(pair[0], pair[1]);
+        }
+    } catch (error) {
+        // Taking the journal and the new values away first frees the room the old values had.
+        storage.removeItem("berrykeep.pendingWrite");
+        for (const pair of before) {
+            storage.removeItem(pair[0]);
+        }
+        for (const pair of before) {
+            if (pair[1] !== null) {
+                try {
+                    storage.setItem(pair[0], pair[1]);
+                } catch (ignored) {
+                }
+            }
+        }
+        return 0;
+    }
+    storage.removeItem("berrykeep.pendingWrite");
+    return 1;
+});
+// clang-format on
+
+std::string jsonString(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20) {
+            constexpr char hex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += hex[byte >> 4];
+            out += hex[byte & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+void WebPreferenceStore::Initialise() {
+    initialised_ = true;
+    available_ = berrykeep_storage_open() != 0;
+    if (available_) {
+        Log::Info("[Preferences] Saving to the browser's localStorage.");
+    } else {
+        Log::Warning(
+            "[Preferences] The browser keeps no storage here: progress lasts until the "
+            "page is closed.");
+    }
+}
+
+std::string WebPreferenceStore::Encode(const Value& value) {
+    if (const int* number = std::get_if<int>(&value)) {
+        return "i:" + std::to_string(*number);
+    }
+    if (const bool* flag = std::get_if<bool>(&value)) {
+        return *flag ? "b:1" : "b:0";
+    }
+    return "s:" + std::get<std::string>(value);
+}
+
+void WebPreferenceStore::write(std::string_view key, const Value& value) {
+    if (!available_) {
+        memory_.SetAll({{std::string(key), value}});
+        return;
+    }
+    const std::string name(key);
+    if (berrykeep_storage_set(name.c_str(), Encode(value).c_str()) == 0) {
+        Log::Warning("[Preferences] Could not save " + name + ": the browser's storage is full.");
+    }
+}
+
+std::optional<std::string> WebPreferenceStore::read(std::string_view key, char kind) const {
+    const std::string name(key);
+    const int length = berrykeep_storage_length(name.c_str());
+    if (length < 0) {
+        return std::nullopt;
+    }
+    std::string stored(static_cast<std::size_t>(length) + 1, '\0');
+    berrykeep_storage_copy(name.c_str(), stored.data(), length + 1);
+    stored.resize(static_cast<std::size_t>(length));
+    const std::string_view text(stored);
+    if (text.size() < 2 || text[0] != kind || text[1] != ':') {
+        Log::Warning("[Preferences] " + name +
+                     " holds a value of another kind; reading the default.");
+        return std::nullopt;
+    }
+    return std::string(text.substr(2));
+}
+
+void WebPreferenceStore::SetInt(std::string_view key, int value) {
+    write(key, value);
+}
+
+void WebPreferenceStore::SetBool(std::string_view key, bool value) {
+    write(key, value);
+}
+
+void WebPreferenceStore::SetString(std::string_view key, std::string_view value) {
+    write(key, std::string(value));
+}
+
+int WebPreferenceStore::GetInt(std::string_view key) const {
+    if (!available_) {
+        return memory_.GetInt(key);
+    }
+    const std::optional<std::string> text = read(key, 'i');
+    if (!text) {
+        return 0;
+    }
+    int value = 0;
+    const char* end = text->data() + text->size();
+    const auto [stop, error] = std::from_chars(text->data(), end, value);
+    if (error != std::errc() || stop != end) {
+        Log::Warning("[Preferences] " + std::string(key) + " is not a whole number; reading 0.");
+        return 0;
+    }
+    return value;
+}
+
+bool WebPreferenceStore::GetBool(std::string_view key) const {
+    if (!available_) {
+        return memory_.GetBool(key);
+    }
+    const std::optional<std::string> text = read(key, 'b');
+    return text && *text == "1";
+}
+
+std::string WebPreferenceStore::GetString(std::string_view key) const {
+    if (!available_) {
+        return memory_.GetString(key);
+    }
+    return read(key, 's').value_or(std::string());
+}
+
+void WebPreferenceStore::SetAll(const std::vector<Entry>& entries) {
+    if (!available_) {
+        memory_.SetAll(entries);
+        return;
+    }
+    std::string json = "[";
+    for (const auto& [key, value] : entries) {
+        if (json.size() > 1) {
+            json += ',';
+        }
+        json += "[" + jsonString(key) + "," + jsonString(Encode(value)) + "]";
+    }
+    json += "]";
+    if (berrykeep_storage_set_all(json.c_str()) == 0) {
+        Log::Warning(
+            "[Preferences] Could not save: the browser's storage is full; the last save "
+            "is kept whole.");
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,184 @@
+#include "platform/web/WebSound.h"
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+
+#include "platform/AudioMixer.h"
+#include "platform/Log.h"
+#include "platform/Math.h"
+#include "platform/Scene.h"
+
+namespace platform {
+namespace {
+
+// clang-format off
+EM_JS(int, berrykeep_audio_open, (const char* directory), {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) {
+        return 0;
+    }
+    const audio = Module.berrykeepAudio = { context: new Context(), clips: {}, voices: {}, next: 1 };
+    const resume = () => {
+        if (audio.context.state !== "running" && !document.hidden) {
+            audio.context.resume().catch(() => {});
+        }
+    };
+    for (const type of ["touchend", "mousedown", "pointerup", "keydown"]) {
+        window.addEventListener(type, resume, { capture: true });
+    }
+    document.addEventListener("visibilitychange", () => {
+        if (document.hidden) {
+            audio.context.suspend().catch(() => {});
+        } else {
+            resume();
+        }
+    });
+    window.addEventListener("pageshow", resume);
+    const folder = UTF8ToString(directory);
+    let names = [];
+    try {
+        names = FS.readdir(folder);
+    } catch (error) {
+        console.warn("no sounds in " + folder);
+    }
+    for (const name of names) {
+        if (!name.endsWith(".wav")) {
+            continue;
+        }
+        const bytes = FS.readFile(folder + "/" + name);
+        const copy = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
+        audio.clips[name.slice(0, -4)] = new Promise((done) => {
+            audio.context.decodeAudioData(copy, done, () => {
+                console.warn("sound " + name + " could not be decoded");
+                done(null);
+            });
+        });
+    }
+    return 1;
+});
+// clang-format on
+
+// clang-format off
+EM_JS(int, berrykeep_audio_play, (const char* clipName, double gain, int loop), {
+    const audio = Module.berrykeepAudio;
+    const clip = audio.clips[UTF8ToString(clipName)];
+    if (!clip) {
+        return 0;
+    }
+    const id = audio.next++;
+    const volume = audio.context.createGain();
+    volume.gain.value = gain;
+    volume.connect(audio.context.destination);
+    const voice = audio.voices[id] = { volume: volume, node: null, stopped: false };
+    const finish = () => {
+        volume.disconnect();
+        delete audio.voices[id];
+    };
+    clip.then((buffer) => {
+        if (!buffer || voice.stopped) {
+            finish();
+            return;
+        }
+        const node = audio.context.createBufferSource();
+        node.buffer = buffer;
+        node.loop = loop != 0;
+        node.connect(volume);
+        node.onended = finish;
+        node.start();
+        voice.node = node;
+    });
+    return id;
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, berrykeep_audio_stop, (int id), {
+    const voice = Module.berrykeepAudio.voices[id];
+    if (voice) {
+        voice.stopped = true;
+        if (voice.node) {
+            voice.node.stop();
+        }
+    }
+});
+// clang-format on
+
+// False once the voice has ended.
+// clang-format off
+EM_JS(int, berrykeep_audio_set_gain, (int id, double gain), {
+    const voice = Module.berrykeepAudio.voices[id];
+    if (!voice) {
+        return 0;
+    }
+    if (voice.volume.gain.value !== gain) {
+        voice.volume.gain.value = gain;
+    }
+    return 1;
+});
+// clang-format on
+
+double gainOf(float volume, const AudioMixer& mixer, const std::string& parameter) {
+    return Clamp01(volume * mixer.Gain(parameter));
+}
+
+}  // namespace
+
+WebSound::WebSound(const std::string& directory) {
+    open_ = berrykeep_audio_open(directory.c_str()) != 0;
+    if (!open_) {
+        Log::Warning("sound is off: this browser has no WebAudio");
+    }
+}
+
+WebSound::~WebSound() {
+    for (const Voice& voice : voices_) {
+        berrykeep_audio_stop(voice.id);
+    }
+}
+
+void WebSound::Play(const AudioSource& source) {
+    if (!open_ || source.clip.empty()) {
+        return;
+    }
+    Stop(source);
+    // The gain is set before the sound starts, so it never begins at full volume.
+    const int id = berrykeep_audio_play(
+        source.clip.c_str(), gainOf(source.volume, source.scene().mixer, source.mixerParameter),
+        source.loop ? 1 : 0);
+    if (id == 0) {
+        if (missing_.insert(source.clip).second) {
+            Log::Warning("sound '" + source.clip + "' is missing");
+        }
+        return;
+    }
+    voices_.push_back({Handle<const AudioSource>(&source), id, source.mixerParameter, source.volume,
+                       source.loop});
+}
+
+void WebSound::Stop(const AudioSource& source) {
+    std::erase_if(voices_, [&](const Voice& voice) {
+        if (!voice.source.Is(&source)) {
+            return false;
+        }
+        berrykeep_audio_stop(voice.id);
+        return true;
+    });
+}
+
+void WebSound::ApplyVolumes(const AudioMixer& mixer) {
+    std::erase_if(voices_, [&](Voice& voice) {
+        if (const AudioSource* source = voice.source.get()) {
+            voice.volume = source->volume;
+            voice.mixerParameter = source->mixerParameter;
+        } else if (voice.loop) {
+            // Music whose source is gone would otherwise play forever.
+            berrykeep_audio_stop(voice.id);
+            return true;
+        }
+        return berrykeep_audio_set_gain(voice.id,
+                                        gainOf(voice.volume, mixer, voice.mixerParameter)) == 0;
+    });
+}
+
+}  // namespace platform

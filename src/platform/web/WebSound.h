@@ -1,0 +1,46 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/AudioSource.h"
+#include "platform/Handle.h"
+
+namespace platform {
+
+class AudioMixer;
+
+// Sound through WebAudio. Every clip of the sound folder is decoded once at the start. Browsers
+// keep audio silent until the player first touches the page, so the context is resumed by the
+// first touch, click or key, and again whenever the page comes back from the background (it is
+// suspended while hidden, so music does not play behind another app).
+// Each source plays one voice at a time (playing it again starts it over); a voice's gain follows
+// its source's volume and the mixer's parameter on every frame.
+class WebSound {
+public:
+    explicit WebSound(const std::string& directory);
+    ~WebSound();
+    WebSound(const WebSound&) = delete;
+    WebSound& operator=(const WebSound&) = delete;
+
+    [[nodiscard]] bool IsOpen() const { return open_; }
+    void Play(const AudioSource& source);
+    void Stop(const AudioSource& source);
+    void ApplyVolumes(const AudioMixer& mixer);
+
+private:
+    struct Voice {
+        Handle<const AudioSource> source;
+        int id = 0;
+        std::string mixerParameter;
+        float volume = 1;
+        bool loop = false;
+    };
+
+    bool open_ = false;
+    std::vector<Voice> voices_;
+    std::set<std::string, std::less<>> missing_;  // clips warned about once
+};
+
+}  // namespace platform

@@ -1,0 +1,125 @@
+// The game in the browser: the same scene as the desktop's, on the browser backend, one frame per
+// animation frame. The page calls the hooks at the bottom (the tests do too).
+#include <emscripten/emscripten.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/GameScene.h"
+#include "app/ScriptedMode.h"
+#include "app/Tuning.h"
+#include "platform/Backend.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/web/WebBackend.h"
+#include "platform/web/WebPreferenceStore.h"
+
+namespace {
+
+// Log lines go to the browser's console at their level.
+// clang-format off
+EM_JS(void, berrykeep_console, (int level, const char* text), {
+    const line = UTF8ToString(text);
+    if (level == 2) {
+        console.error(line);
+    } else if (level == 1) {
+        console.warn(line);
+    } else {
+        console.log(line);
+    }
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, berrykeep_page_ready, (), {
+    if (typeof window.berrykeepStarted === "function") {
+        window.berrykeepStarted();
+    }
+});
+// clang-format on
+
+// Lives as long as the page: the main loop never returns to main.
+struct Game {
+    platform::WebPreferenceStore store;
+    Tuning tuning;  // the tile templates read it whenever a tile is made
+    platform::Scene scene;
+    std::unique_ptr<platform::WebBackend> backend;
+    GameSceneParts parts;
+    std::string reply;  // the last hook's answer, kept while the page reads it
+};
+
+std::unique_ptr<Game> game;
+
+void frame() {
+    platform::RunFrame(game->scene, *game->backend);
+}
+
+const char* reply(std::string text) {
+    game->reply = std::move(text);
+    return game->reply.c_str();
+}
+
+std::string point(platform::Vec3 world) {
+    const platform::Vec2 css = game->backend->ScreenToCss(game->scene.camera.WorldToScreen(world));
+    return "{\"x\":" + std::to_string(css.x) + ",\"y\":" + std::to_string(css.y) + "}";
+}
+
+}  // namespace
+
+int main() {
+    platform::Log::AddSink([](platform::LogLevel level, std::string_view text) {
+        berrykeep_console(static_cast<int>(level), std::string(text).c_str());
+    });
+    game = std::make_unique<Game>();
+    platform::Preferences::Use(&game->store);
+    game->tuning = Tuning::Load("/assets/tuning.json");
+    game->backend = std::make_unique<platform::WebBackend>(game->scene);
+    if (!game->backend->IsOpen()) {
+        platform::Log::Error("the game cannot be drawn in this browser");
+    }
+    // Sound from the very first moment: the music starts as soon as the browser allows it.
+    game->scene.audio = game->backend.get();
+    game->parts = BuildGameScene(game->scene, game->tuning);
+    berrykeep_page_ready();
+    emscripten_set_main_loop(frame, 0, true);
+    return 0;
+}
+
+// The state of the game as the scripted mode's `dump` prints it.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* berrykeep_dump() {
+    if (game == nullptr || !game->parts.fieldManager) {
+        return "null";
+    }
+    return reply(DumpState(game->scene, game->parts, {}));
+}
+
+// Where a named button (start, restart, skip, menu, music, sound, reward) or a board cell
+// ("cell X Y") is, in the canvas's CSS pixels from its top left; null when there is none.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* berrykeep_locate(const char* name) {
+    if (game == nullptr || !game->parts.fieldManager || name == nullptr) {
+        return "null";
+    }
+    const std::string what(name);
+    int x = 0;
+    int y = 0;
+    if (std::sscanf(what.c_str(), "cell %d %d", &x, &y) == 2) {
+        return reply(point(game->parts.CellCentre(x, y)));
+    }
+    auto it = game->parts.buttons.find(what);
+    if (it == game->parts.buttons.end() || !it->second) {
+        return "null";
+    }
+    return reply(point(it->second->worldPosition()));
+}
+
+// The presses and releases the backend has handed to the game, and whether it is paused.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* berrykeep_pointer() {
+    if (game == nullptr || !game->backend) {
+        return "null";
+    }
+    const auto& counts = game->backend->Counts();
+    return reply("{\"presses\":" + std::to_string(counts.presses) +
+                 ",\"releases\":" + std::to_string(counts.releases) +
+                 ",\"paused\":" + (game->backend->Paused() ? "true" : "false") + "}");
+}
