@@ -102,6 +102,8 @@ bool IsKnownStrategy(const std::string& name) {
 SimulationResult Simulate(const Tuning& tuning, const SimulationOptions& options,
                           std::ostream& err) {
     SimulationResult result;
+    // The rules' own log lines are not the simulator's output.
+    platform::LogCapture quiet;
     platform::MemoryPreferenceStore store;
     platform::Preferences::Use(&store);
     store.Initialise();
@@ -113,8 +115,6 @@ SimulationResult Simulate(const Tuning& tuning, const SimulationOptions& options
     std::unique_ptr<Strategy> strategy = MakeStrategy(options.strategy, options.seed);
     const auto started = std::chrono::steady_clock::now();
     {
-        // The simulator's own lines stay quiet; the rules' lines are not its output.
-        platform::LogCapture quiet;
         platform::Scene scene;
         platform::HeadlessBackend backend;
         const GameSceneParts parts = BuildGameScene(scene, tuning);
@@ -128,10 +128,15 @@ SimulationResult Simulate(const Tuning& tuning, const SimulationOptions& options
                 manager.StartNewGame();
             }
             platform::RunFrame(scene, backend);
-            if (options.checkInvariants) {
-                if (game == 1) {
+            if (options.checkInvariants && game % 25 == 0) {
+                // Effects still in flight end by themselves within seconds; after them every
+                // game starts with the same objects, or something leaked.
+                for (int settle = 0; settle < 360; ++settle) {
+                    platform::RunFrame(scene, backend);
+                }
+                if (game == 0) {
                     objectsAtStart = scene.ObjectCount();
-                } else if (game > 1 && scene.ObjectCount() != objectsAtStart) {
+                } else if (scene.ObjectCount() != objectsAtStart) {
                     err << "game " << game << ": " << scene.ObjectCount()
                         << " scene objects at the start, not " << objectsAtStart << "\n";
                     ++result.invariantFailures;

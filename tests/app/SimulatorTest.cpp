@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "support/ScriptRun.h"
+
+namespace {
+
+std::string run(const std::string& arguments, int& exitCode) {
+    TempDir work;
+    const std::string out = work.Path() + "/out.txt";
+    const int status = std::system(
+        (std::string(BERRYKEEP_BINARY) + " " + arguments + " > " + out + " 2>&1").c_str());
+    exitCode = WEXITSTATUS(status);
+    std::ifstream in(out);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(SimulatorTest, EachStrategyPlaysWholeGamesAndReportsTheirSpread) {
+    for (const char* strategy : {"random", "greedy"}) {
+        TempDir work;
+        const std::string chart = work.Path() + "/turns.svg";
+        int code = -1;
+        const std::string report =
+            run(std::string("--simulate 30 --seed 4 --check-invariants --strategy ") + strategy +
+                    " --histogram " + chart,
+                code);
+        EXPECT_EQ(code, 0) << report;
+        EXPECT_NE(report.find("games   30 (" + std::string(strategy)), std::string::npos) << report;
+        EXPECT_NE(report.find("invariants broken: 0"), std::string::npos) << report;
+        for (const char* field : {"turns   p10", "score   p10", "p50", "turns per second"}) {
+            EXPECT_NE(report.find(field), std::string::npos) << field << "\n" << report;
+        }
+        std::ifstream svg(chart);
+        std::stringstream text;
+        text << svg.rdbuf();
+        EXPECT_NE(text.str().find("<svg"), std::string::npos);
+        EXPECT_NE(text.str().find("<rect x="), std::string::npos);
+    }
+}
+
+TEST(SimulatorTest, TheSameSeedPlaysTheSameGames) {
+    int a = -1, b = -1;
+    const std::string first = run("--simulate 10 --seed 9", a);
+    const std::string second = run("--simulate 10 --seed 9", b);
+    auto spread = [](const std::string& report) { return report.substr(0, report.find("speed")); };
+    EXPECT_EQ(spread(first), spread(second));
+}
+
+TEST(SimulatorTest, BadOptionsAreRefused) {
+    int code = -1;
+    (void)run("--simulate 0", code);
+    EXPECT_EQ(code, 2);
+    (void)run("--simulate 5 --strategy lucky", code);
+    EXPECT_EQ(code, 2);
+    (void)run("--strategy greedy", code);
+    EXPECT_EQ(code, 2);
+}
+
+}  // namespace
