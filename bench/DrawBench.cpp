@@ -27,6 +27,7 @@ void BM_EmptyFrame(benchmark::State& state) {
     platform::SdlBackend backend(builtAssets(), offscreen());
     platform::Scene scene;
     for (auto _ : state) {
+        backend.RedrawNextFrame();
         platform::RunFrame(scene, backend);
     }
 }
@@ -41,6 +42,8 @@ void BM_DrawnFrame(benchmark::State& state) {
         platform::RunFrame(bench.Scene(), backend);  // textures and texts are cached from here on
     }
     for (auto _ : state) {
+        // Drawn in full every time, though a still board would not be drawn again at all.
+        backend.RedrawNextFrame();
         platform::RunFrame(bench.Scene(), backend);
     }
 }

@@ -19,6 +19,13 @@ int RunDesktop(const Tuning&, const std::string&, std::istream*) {
 #include "platform/Scene.h"
 #include "platform/sdl/SdlBackend.h"
 
+namespace {
+
+// How long a still screen sleeps before it looks again for a change nothing announced.
+constexpr double kIdleLook = 0.25;
+
+}  // namespace
+
 int RunDesktop(const Tuning& tuning, const std::string& assets, std::istream* script) {
     platform::SdlOptions options;
     const char* driverName = std::getenv("SDL_VIDEODRIVER");
@@ -62,11 +69,18 @@ int RunDesktop(const Tuning& tuning, const std::string& assets, std::istream* sc
         while (!scene.QuitRequested() && !backend.QuitRequested()) {
             const Clock::time_point started = Clock::now();
             platform::RunFrame(scene, backend);
-            // Without vsync the loop keeps to the target frame rate by sleeping on the event
-            // queue, so a player's touch still wakes it at once.
-            if (!backend.HasVsync()) {
+            // While nothing on screen moves the loop sleeps on the event queue, so a touch still
+            // wakes it at once and a still screen costs next to nothing; it looks again in a
+            // little while, or when a delayed call is due.
+            const double spent = std::chrono::duration<double>(Clock::now() - started).count();
+            if (!backend.LastFrameChanged()) {
+                const double idle = std::min(kIdleLook, scene.NextDelayedCallIn());
+                if (idle > spent) {
+                    backend.WaitForEvents(idle - spent);
+                }
+            } else if (!backend.HasVsync()) {
+                // Without vsync the loop keeps to the target frame rate the same way.
                 const double budget = 1.0 / std::max(1, scene.time.targetFrameRate);
-                const double spent = std::chrono::duration<double>(Clock::now() - started).count();
                 if (spent < budget) {
                     backend.WaitForEvents(budget - spent);
                 }

@@ -182,6 +182,14 @@ void Scene::Invoke(Component& target, std::function<void()> operation, float del
                         nextSequence_++});
 }
 
+double Scene::NextDelayedCallIn() const {
+    double soonest = 1e9;
+    for (const auto& call : delayed_) {
+        soonest = std::min(soonest, call.due - time.time);
+    }
+    return std::max(0.0, soonest);
+}
+
 void Scene::runStarts(std::uint64_t createdBefore) {
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];

@@ -75,6 +75,8 @@ public:
     [[nodiscard]] BoxCollider* Pick(Vec3 world) const;
 
     void Invoke(Component& target, std::function<void()> operation, float delaySeconds);
+    // Seconds from now until the first delayed call is due; a large number when none waits.
+    [[nodiscard]] double NextDelayedCallIn() const;
 
     // Runs one frame after the backend has read the input.
     void RunFrame(float deltaTime, const std::function<void()>& draw = {});
@@ -99,7 +101,8 @@ public:
     Input input;
     Camera camera;
     AudioMixer mixer;
-    AudioOutput* audio = nullptr;  // set by a backend that plays sound
+    AudioOutput* audio = nullptr;     // set by a backend that plays sound
+    bool systemCursorVisible = true;  // the backend shows or hides the system's mouse cursor
 
 private:
     friend class SceneObject;

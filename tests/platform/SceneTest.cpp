@@ -227,3 +227,17 @@ TEST(CameraTest, ScreenAndWorldMapBothWaysThroughALetterBox) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneFixture, TheNextDelayedCallIsKnownSoALoopCanSleepUntilIt) {
+    Recorder& r = recorder("r");
+    EXPECT_GT(scene.NextDelayedCallIn(), 1000.0);
+    r.Invoke([] {}, 0.5f);
+    r.Invoke([] {}, 0.2f);
+    EXPECT_NEAR(scene.NextDelayedCallIn(), 0.2, 1e-6);
+    frame();
+    EXPECT_NEAR(scene.NextDelayedCallIn(), 0.2 - 1.0 / 60, 1e-5);
+}
+
+}  // namespace

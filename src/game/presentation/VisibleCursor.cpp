@@ -2,6 +2,10 @@
 
 #include "platform/Scene.h"
 
+void VisibleCursor::Start() {
+    scene().systemCursorVisible = false;
+}
+
 void VisibleCursor::LateUpdate() {
     const platform::Vec3 world = scene().camera.ScreenToWorld(scene().input.pointerPosition);
     gameObject().SetWorldPosition({world.x, world.y, 0});

@@ -16,6 +16,8 @@ public:
     platform::Handle<platform::SceneObject> cursor;
 
 protected:
+    // The sprite stands in for the system cursor, which is hidden from the start.
+    void Start() override;
     // After all other work of the frame, so the sprite sits where the pointer ended up.
     void LateUpdate() override;
 };

@@ -123,6 +123,10 @@ void SdlBackend::readOutputSize() {
 
 float SdlBackend::BeginFrame(Scene& scene) {
     readOutputSize();
+    if (cursorShown_ != scene.systemCursorVisible) {
+        cursorShown_ = scene.systemCursorVisible;
+        SDL_ShowCursor(cursorShown_ ? SDL_ENABLE : SDL_DISABLE);
+    }
     // SDL_PollEvent stops at the end of what the last pump saw, so an event that woke
     // WaitForEvents would wait for the frame after; this takes everything there is now. The
     // bound only guards against a flood.

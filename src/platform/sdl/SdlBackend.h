@@ -65,6 +65,11 @@ public:
 
     // The last drawn frame as a PNG file.
     [[nodiscard]] bool Screenshot(const std::string& path);
+    // Whether the last Draw showed anything new. A frame that would look exactly like the one
+    // on screen is not drawn again, so a still screen costs next to nothing.
+    [[nodiscard]] bool LastFrameChanged() const { return lastFrameChanged_; }
+    // The next frame is drawn whatever it shows (measurements of the drawing itself).
+    void RedrawNextFrame() { mustRedraw_ = true; }
     // Sleeps until an event arrives or the time is up; the event is read by the next frame.
     void WaitForEvents(double maxSeconds);
     // The window was closed; the app ends the scene (NotifyQuit) and stops.
@@ -116,6 +121,10 @@ private:
     int pixelHeight_ = 0;
     std::uint64_t lastCounter_ = 0;
     bool drawn_ = false;
+    bool lastFrameChanged_ = true;
+    bool cursorShown_ = true;
+    bool mustRedraw_ = true;  // the window was resized or uncovered
+    std::uint64_t lastFingerprint_ = 0;
 };
 
 }  // namespace platform

@@ -2,6 +2,9 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
 
 #include "platform/MeshDrawer.h"
 #include "platform/ParticleEmitter.h"
@@ -41,6 +44,90 @@ TextureSize sizeOf(SDL_Texture* texture) {
     return size;
 }
 
+// Mixes everything that decides how the drawers look into one number.
+class Fingerprint {
+public:
+    void Add(float v) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        Add(static_cast<std::uint64_t>(bits));
+    }
+    void Add(std::uint64_t v) { hash_ = (hash_ ^ v) * 0x100000001B3ull; }
+    void Add(const std::string& text) {
+        Add(static_cast<std::uint64_t>(text.size()));
+        for (char c : text) {
+            Add(static_cast<std::uint64_t>(static_cast<unsigned char>(c)));
+        }
+    }
+    // Places and sizes count to a small fraction of a pixel: an easing that creeps on in its
+    // last bits changes no pixel and keeps no still screen awake.
+    void AddPlace(float v) { Add(static_cast<std::uint64_t>(std::llround(v * 4096.0f))); }
+    void Add(Vec3 v) {
+        AddPlace(v.x);
+        AddPlace(v.y);
+        AddPlace(v.z);
+    }
+    void Add(Color c) {
+        Add(c.r);
+        Add(c.g);
+        Add(c.b);
+        Add(c.a);
+    }
+    [[nodiscard]] std::uint64_t Value() const { return hash_; }
+
+private:
+    std::uint64_t hash_ = 0xCBF29CE484222325ull;
+};
+
+std::uint64_t fingerprintOf(const std::vector<DrawItem>& items, const Camera& camera) {
+    Fingerprint f;
+    f.Add(camera.screenWidth);
+    f.Add(camera.screenHeight);
+    for (const DrawItem& item : items) {
+        const SceneObject& object = item.component->gameObject();
+        f.Add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(item.component)));
+        f.Add(object.worldPosition());
+        f.Add(object.worldScale());
+        f.AddPlace(object.worldRotation());
+        switch (item.kind) {
+            case DrawItem::Kind::Sprite: {
+                const auto& drawer = static_cast<const SpriteDrawer&>(*item.component);
+                f.Add(drawer.sprite.name);
+                f.Add(drawer.color);
+                f.AddPlace(drawer.size.x);
+                f.AddPlace(drawer.size.y);
+                break;
+            }
+            case DrawItem::Kind::Text: {
+                const auto& label = static_cast<const TextLabel&>(*item.component);
+                f.Add(label.text);
+                f.Add(label.color);
+                f.Add(label.fontSize);
+                break;
+            }
+            case DrawItem::Kind::Mesh: {
+                const auto& mesh = static_cast<const MeshDrawer&>(*item.component);
+                f.Add(mesh.sprite.name);
+                f.Add(mesh.GetColor());
+                f.Add(mesh.GetFloat("_LerpFill"));
+                f.Add(mesh.GetFloat("_LerpCharge"));
+                f.Add(mesh.GetFloat("_Load"));
+                break;
+            }
+            case DrawItem::Kind::Particles: {
+                const auto& emitter = static_cast<const ParticleEmitter&>(*item.component);
+                f.Add(static_cast<std::uint64_t>(emitter.Particles().size()));
+                for (const auto& p : emitter.Particles()) {
+                    f.Add(p.position);
+                    f.Add(p.age);
+                }
+                break;
+            }
+        }
+    }
+    return f.Value();
+}
+
 }  // namespace
 
 void SdlBackend::prepareFrameTarget() {
@@ -65,11 +152,20 @@ void SdlBackend::Draw(const Scene& scene) {
     if (renderer_ == nullptr) {
         return;
     }
-    prepareFrameTarget();
     // The camera as this frame's pixels see it, even when the window changed since BeginFrame.
     Camera camera = scene.camera;
     camera.screenWidth = static_cast<float>(pixelWidth_);
     camera.screenHeight = static_cast<float>(pixelHeight_);
+
+    GatherDrawItems(scene, items_);
+    const std::uint64_t fingerprint = fingerprintOf(items_, camera);
+    lastFrameChanged_ = mustRedraw_ || !drawn_ || fingerprint != lastFingerprint_;
+    if (!lastFrameChanged_) {
+        return;  // the frame on screen is already this one
+    }
+    lastFingerprint_ = fingerprint;
+    mustRedraw_ = false;
+    prepareFrameTarget();
 
     const Camera::Viewport view = camera.View();
     const SDL_Rect viewRect{
@@ -94,7 +190,6 @@ void SdlBackend::Draw(const Scene& scene) {
     // The world outside the view stays out of the bars, so every screen shows the same board.
     SDL_RenderSetClipRect(renderer_, &viewRect);
 
-    GatherDrawItems(scene, items_);
     for (const DrawItem& item : items_) {
         drawItem(item, camera);
     }

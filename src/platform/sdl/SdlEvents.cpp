@@ -40,6 +40,7 @@ void SdlBackend::handleEvent(const SDL_Event& event, Scene& scene) {
             setPaused(scene, false);
             break;
         case SDL_WINDOWEVENT:
+            mustRedraw_ = true;
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_FOCUS_LOST:

@@ -1,0 +1,51 @@
+#ifdef BERRYKEEP_HAS_SDL
+#include "SdlFixture.h"
+#include "platform/SpriteDrawer.h"
+#include "platform/TextLabel.h"
+
+namespace platform::testing {
+namespace {
+
+// A frame that would look exactly like the one on screen is not drawn again; any change is.
+TEST_F(SdlBackendTest, AStillSceneIsDrawnOnceAndAChangeIsDrawnAtOnce) {
+    SdlBackend& backend = Open({.windowless = true, .fixedStep = 1.0f / 60});
+    Scene scene;
+    SceneObject& object = scene.CreateObject("box");
+    auto& sprite = object.AddComponent<SpriteDrawer>();
+    sprite.sprite = {"white"};
+    auto& label = scene.CreateObject("label").AddComponent<TextLabel>();
+    label.text = "12";
+
+    RunFrame(scene, backend);
+    EXPECT_TRUE(backend.LastFrameChanged());
+    RunFrame(scene, backend);
+    EXPECT_FALSE(backend.LastFrameChanged());
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"moved", [&] { object.localPosition.x += 0.25f; }},
+        {"recoloured", [&] { sprite.color.a = 0.5f; }},
+        {"new text", [&] { label.text = "13"; }},
+        {"hidden", [&] { object.SetActive(false); }},
+    };
+    for (const Change& change : changes) {
+        change.make();
+        RunFrame(scene, backend);
+        EXPECT_TRUE(backend.LastFrameChanged()) << change.what;
+        RunFrame(scene, backend);
+        EXPECT_FALSE(backend.LastFrameChanged()) << change.what;
+    }
+    // A creep far below a pixel is no change.
+    object.SetActive(true);
+    RunFrame(scene, backend);
+    object.localPosition.x += 1e-6f;
+    RunFrame(scene, backend);
+    EXPECT_FALSE(backend.LastFrameChanged());
+}
+
+}  // namespace
+}  // namespace platform::testing
+#endif
