@@ -29,7 +29,8 @@ endif()
 set(berrykeep_asset_outputs)
 
 # Sprites: one command per picture, so a changed SVG re-renders only itself.
-# Each SVG's width and height equal its viewBox, so a zoom of 2 gives twice the box.
+# Each SVG's width and height equal its viewBox, drawn at its own size: 128 pixels for a tile is
+# already twice what a 540-pixel-wide window shows, and a smaller picture starts the game sooner.
 file(GLOB berrykeep_svgs CONFIGURE_DEPENDS "${BERRYKEEP_ASSET_ROOT}/assets/sprites/*.svg")
 file(MAKE_DIRECTORY "${BERRYKEEP_ASSET_OUT}/sprites")
 foreach(svg IN LISTS berrykeep_svgs)
@@ -37,7 +38,7 @@ foreach(svg IN LISTS berrykeep_svgs)
     set(png "${BERRYKEEP_ASSET_OUT}/sprites/${name}.png")
     add_custom_command(
         OUTPUT "${png}"
-        COMMAND "${BERRYKEEP_RSVG_CONVERT}" --zoom=2 --format=png --output "${png}" "${svg}"
+        COMMAND "${BERRYKEEP_RSVG_CONVERT}" --zoom=1 --format=png --output "${png}" "${svg}"
         DEPENDS "${svg}"
         COMMENT "Rendering sprite ${name}"
         VERBATIM)

@@ -2,6 +2,8 @@
 // and leave. Start-up of the game is measured against this.
 #include <SDL.h>
 
+#include <cstdio>
+
 int main(int, char**) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -18,6 +20,9 @@ int main(int, char**) {
     SDL_SetRenderDrawColor(renderer, 250, 240, 222, 255);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
+    // The measuring script times the start until this line.
+    std::puts("presented");
+    std::fflush(stdout);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();

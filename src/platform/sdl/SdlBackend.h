@@ -109,6 +109,10 @@ private:
     std::unique_ptr<SdlTexts> texts_;
     std::unique_ptr<SdlSound> sound_;
     std::vector<DrawItem> items_;
+    struct PixelRect {
+        int x, y, w, h;
+    };
+    PixelRect view_{0, 0, 0, 0};  // the letter-boxed view of the frame being drawn
 
     InputFeed feed_;
     std::int64_t fingerId_ = 0;  // the finger that is the primary pointer, while fingerDown_

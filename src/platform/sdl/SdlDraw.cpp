@@ -128,6 +128,17 @@ std::uint64_t fingerprintOf(const std::vector<DrawItem>& items, const Camera& ca
     return f.Value();
 }
 
+template <class Rect>
+bool outsideView(float x, float y, float width, float height, const Rect& view) {
+    const float cx = x + width / 2;
+    const float cy = y + height / 2;
+    const float reach = std::sqrt(width * width + height * height) / 2;
+    return cx + reach < static_cast<float>(view.x) ||
+           cx - reach > static_cast<float>(view.x + view.w) ||
+           cy + reach < static_cast<float>(view.y) ||
+           cy - reach > static_cast<float>(view.y + view.h);
+}
+
 }  // namespace
 
 void SdlBackend::prepareFrameTarget() {
@@ -189,6 +200,7 @@ void SdlBackend::Draw(const Scene& scene) {
     }
     // The world outside the view stays out of the bars, so every screen shows the same board.
     SDL_RenderSetClipRect(renderer_, &viewRect);
+    view_ = {viewRect.x, viewRect.y, viewRect.w, viewRect.h};
 
     for (const DrawItem& item : items_) {
         drawItem(item, camera);
@@ -215,8 +227,14 @@ void SdlBackend::drawItem(const DrawItem& item, const Camera& camera) {
             const Placement placement = placementOf(object);
             const LocalRect rect = centred(drawer.size);
             float x = 0, y = 0, width = 0, height = 0;
-            if (IsUpright(placement) &&
-                QuadTarget(rect, placement, camera, pixelHeight_, x, y, width, height)) {
+            const bool placed =
+                QuadTarget(rect, placement, camera, pixelHeight_, x, y, width, height);
+            // A sprite wholly outside the view (a panel slid away) is neither loaded nor drawn;
+            // the rectangle's diagonal covers it in any rotation.
+            if (placed && outsideView(x, y, width, height, view_)) {
+                break;
+            }
+            if (placed && IsUpright(placement)) {
                 // An upright sprite is copied from a picture made at its size on screen.
                 const int w = static_cast<int>(std::lround(width));
                 const int h = static_cast<int>(std::lround(height));

@@ -51,8 +51,12 @@ SdlSound::~SdlSound() {
         return;
     }
     Mix_HaltChannel(-1);
+    Mix_HaltMusic();
     for (auto& [clip, chunk] : chunks_) {
         Mix_FreeChunk(chunk);
+    }
+    for (auto& [clip, stream] : streams_) {
+        Mix_FreeMusic(stream);
     }
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -71,6 +75,19 @@ Mix_Chunk* SdlSound::chunk(const std::string& clip) {
     return loaded;
 }
 
+Mix_Music* SdlSound::music(const std::string& clip) {
+    if (auto it = streams_.find(clip); it != streams_.end()) {
+        return it->second;
+    }
+    const std::string path = directory_ + "/" + clip + ".wav";
+    Mix_Music* loaded = Mix_LoadMUS(path.c_str());
+    if (loaded == nullptr) {
+        Log::Warning("sound '" + clip + "' is missing (" + path + ")");
+    }
+    streams_.emplace(clip, loaded);
+    return loaded;
+}
+
 int SdlSound::channelOf(const AudioSource& source) const {
     for (std::size_t i = 0; i < channels_.size(); ++i) {
         if (channels_[i].source.Is(&source) && Mix_Playing(static_cast<int>(i)) != 0) {
@@ -85,15 +102,26 @@ void SdlSound::Play(const AudioSource& source) {
         return;
     }
     Stop(source);
+    const float gain = source.scene().mixer.Gain(source.mixerParameter);
+    if (source.loop) {
+        Mix_Music* stream = music(source.clip);
+        if (stream != nullptr) {
+            Mix_VolumeMusic(mixerVolume(source.volume, gain));
+            if (Mix_PlayMusic(stream, -1) == 0) {
+                music_ = {Handle<const AudioSource>(&source), source.mixerParameter, source.volume,
+                          true};
+            }
+        }
+        return;
+    }
     Mix_Chunk* sound = chunk(source.clip);
     const int channel = sound != nullptr ? Mix_GroupAvailable(-1) : -1;
     if (channel < 0 || channel >= static_cast<int>(channels_.size())) {
         return;  // every channel busy: a click is dropped rather than cutting another short
     }
     // The volume is set before the sound starts, so it never begins at full volume.
-    Mix_Volume(channel,
-               mixerVolume(source.volume, source.scene().mixer.Gain(source.mixerParameter)));
-    if (Mix_PlayChannel(channel, sound, source.loop ? -1 : 0) < 0) {
+    Mix_Volume(channel, mixerVolume(source.volume, gain));
+    if (Mix_PlayChannel(channel, sound, 0) < 0) {
         return;
     }
     channels_[static_cast<std::size_t>(channel)] = {
@@ -104,6 +132,10 @@ void SdlSound::Stop(const AudioSource& source) {
     if (!open_) {
         return;
     }
+    if (music_.source.Is(&source)) {
+        Mix_HaltMusic();
+        music_.source = nullptr;
+    }
     for (int channel = channelOf(source); channel >= 0; channel = channelOf(source)) {
         Mix_HaltChannel(channel);
         channels_[static_cast<std::size_t>(channel)].source = nullptr;
@@ -113,6 +145,13 @@ void SdlSound::Stop(const AudioSource& source) {
 void SdlSound::ApplyVolumes(const AudioMixer& mixer) {
     if (!open_) {
         return;
+    }
+    if (Mix_PlayingMusic() != 0) {
+        if (const AudioSource* source = music_.source.get()) {
+            Mix_VolumeMusic(mixerVolume(source->volume, mixer.Gain(source->mixerParameter)));
+        } else {
+            Mix_HaltMusic();  // music whose source is gone would otherwise play forever
+        }
     }
     for (std::size_t i = 0; i < channels_.size(); ++i) {
         Channel& channel = channels_[i];
@@ -133,7 +172,7 @@ void SdlSound::ApplyVolumes(const AudioMixer& mixer) {
 }
 
 int SdlSound::PlayingCount() const {
-    return open_ ? Mix_Playing(-1) : 0;
+    return open_ ? Mix_Playing(-1) + (Mix_PlayingMusic() != 0 ? 1 : 0) : 0;
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include "platform/Handle.h"
 
 struct Mix_Chunk;
+struct _Mix_Music;
 
 namespace platform {
 
@@ -41,12 +42,17 @@ private:
     };
 
     Mix_Chunk* chunk(const std::string& clip);
+    _Mix_Music* music(const std::string& clip);
     [[nodiscard]] int channelOf(const AudioSource& source) const;
 
     std::string directory_;
     bool open_ = false;
     std::map<std::string, Mix_Chunk*, std::less<>> chunks_;
     std::vector<Channel> channels_;
+    // A looping source (the music) streams from its file instead of being loaded whole first,
+    // so the game starts without waiting for it.
+    std::map<std::string, _Mix_Music*, std::less<>> streams_;
+    Channel music_;
 };
 
 }  // namespace platform

@@ -48,8 +48,10 @@ SdlTexts::~SdlTexts() {
     for (auto& [key, rendered] : cache_) {
         SDL_DestroyTexture(rendered.texture);
     }
-    for (auto& [key, font] : fonts_) {
-        TTF_CloseFont(font);
+    for (Face& face : faces_) {
+        if (face.font != nullptr) {
+            TTF_CloseFont(face.font);
+        }
     }
     TTF_Quit();
 }
@@ -77,18 +79,24 @@ std::string SdlTexts::fontPath(bool bold) const {
 }
 
 TTF_Font* SdlTexts::font(int pointSize, bool bold) {
-    const auto key = std::make_pair(pointSize, bold);
-    if (auto it = fonts_.find(key); it != fonts_.end()) {
-        return it->second;
+    // One open face per weight, resized as needed: opening a face parses the whole font file.
+    Face& face = faces_[bold ? 1 : 0];
+    if (!face.tried) {
+        face.tried = true;
+        const std::string path = fontPath(bold);
+        face.font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pointSize);
+        face.size = pointSize;
+        if (face.font == nullptr && !warned_) {
+            warned_ = true;
+            Log::Warning("no font in " + directory_ +
+                         " nor the system's DejaVu: texts are not drawn");
+        }
     }
-    const std::string path = fontPath(bold);
-    TTF_Font* opened = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pointSize);
-    if (opened == nullptr && !warned_) {
-        warned_ = true;
-        Log::Warning("no font in " + directory_ + " nor the system's DejaVu: texts are not drawn");
+    if (face.font != nullptr && face.size != pointSize &&
+        TTF_SetFontSize(face.font, pointSize) == 0) {
+        face.size = pointSize;
     }
-    fonts_.emplace(key, opened);
-    return opened;
+    return face.font;
 }
 
 const SdlTexts::Rendered* SdlTexts::Get(const std::string& text, float lineHeight, bool bold,

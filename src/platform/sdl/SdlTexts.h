@@ -45,7 +45,12 @@ private:
 
     SDL_Renderer* renderer_;
     std::string directory_;
-    std::map<std::pair<int, bool>, _TTF_Font*> fonts_;
+    struct Face {
+        _TTF_Font* font = nullptr;
+        int size = 0;
+        bool tried = false;
+    };
+    Face faces_[2];  // regular, bold
     std::map<std::tuple<std::string, int, bool, TextAlign>, Rendered> cache_;
     float pointsPerLine_[2] = {0, 0};  // point size giving one pixel of line height
     bool warned_ = false;

@@ -188,7 +188,7 @@ TEST_F(SdlBackendTest, WaitingEndsAtAnEventAndLeavesItForTheNextFrame) {
     EXPECT_TRUE(scene.input.pointerPressed);
 }
 
-TEST_F(SdlBackendTest, SoundLoopsOnItsChannelAtTheMixersVolumeUntilStopped) {
+TEST_F(SdlBackendTest, ALoopStreamsAsMusicAtTheMixersVolumeUntilStopped) {
     WriteSound("tune");
     SdlBackend& backend = Open();
     ASSERT_TRUE(backend.HasAudio());
@@ -200,33 +200,24 @@ TEST_F(SdlBackendTest, SoundLoopsOnItsChannelAtTheMixersVolumeUntilStopped) {
     music.volume = 0.5f;
     music.loop = true;
 
-    auto playingChannel = [] {
-        for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel) {
-            if (Mix_Playing(channel) != 0) {
-                return channel;
-            }
-        }
-        return -1;
-    };
     music.Play();
     music.Play();  // starts over rather than playing twice
-    EXPECT_EQ(Mix_Playing(-1), 1);
-    const int channel = playingChannel();
-    ASSERT_GE(channel, 0);
-    EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME / 2);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(Mix_Playing(-1), 0);  // streamed, not on an effects channel
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
 
-    // A switch in the mixer is heard on the next frame, on the sound already playing.
+    // A switch in the mixer is heard on the next frame, on the music already playing.
     scene.mixer.SetFloat("MusicVolume", -80);
     backend.BeginFrame(scene);
-    EXPECT_EQ(Mix_Volume(channel, -1), 0);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
     scene.mixer.SetFloat("MusicVolume", -6.0206f);  // half
     backend.BeginFrame(scene);
-    EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME / 4);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 4);
     SDL_Delay(600);  // longer than the clip: a loop goes on
-    EXPECT_EQ(Mix_Playing(channel), 1);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
 
     music.Stop();
-    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
 
     LogCapture capture;
     auto& click = scene.CreateObject("click").AddComponent<AudioSource>();
