@@ -1,0 +1,412 @@
+// The web build in Debian's Chromium, on a phone-sized touch screen: the page loads and draws at
+// the device's pixel ratio, touches and clicks play the game as the rules say (one action per
+// tap, whatever the browser sends for it), the game is saved when the page is hidden or left, a
+// saved game is offered again, and the page keeps working offline once it has been loaded.
+//
+//   BERRYKEEP_SITE=build-web/site BERRYKEEP_TEST_OUTPUT=out node tests/web/browser.test.mjs
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { chromium } from 'playwright-core';
+import { startSite } from './site_server.mjs';
+
+const site = path.resolve(process.env.BERRYKEEP_SITE || 'build-web/site');
+const output = path.resolve(process.env.BERRYKEEP_TEST_OUTPUT || 'web-test-output');
+fs.mkdirSync(output, { recursive: true });
+
+const phone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+// One world unit of the board on this screen, in CSS pixels: the view is 16 units high.
+const UNIT = 640 / 16;
+// Emulated mouse events come this long after a touch at most; the game ignores mouse events for
+// 800 ms after a touch.
+const MOUSE_QUIET_MS = 900;
+
+// A returning player: the tutorial is done and the last game ended, so the start screen offers a
+// new default game. The values are typed as the web store keeps them.
+const RETURNING_PLAYER = {
+  STAT_TURNS: 'i:12',
+  BEST_TURNS: 'i:12',
+  BEST_SCORE: 'i:40',
+  SETTING_MUSIC: 'b:1',
+  SETTING_SOUNDS: 'b:1',
+  TUT_COMPLETEDTUTORIAL: 'b:1',
+  CONTINUE_TURNS: 'i:12',
+  CONTINUE_ISGAMEOVER: 'b:1',
+};
+
+let browser;
+let server;
+
+function chromiumOnPath() {
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+    } catch {
+      // not this name
+    }
+  }
+  throw new Error('chromium not found on PATH (Debian: apt-get install chromium)');
+}
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(site, 'index.html')), `no web build in ${site}`);
+  server = await startSite(site);
+  browser = await chromium.launch({ executablePath: chromiumOnPath(), headless: true });
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// A phone with a fresh profile; `storage` is put into localStorage before the game first starts.
+async function openPhone(t, storage) {
+  const context = await browser.newContext(phone);
+  t.after(() => context.close());
+  if (storage) {
+    await context.addInitScript((values) => {
+      if (location.protocol === 'http:' && !sessionStorage.getItem('seeded')) {
+        sessionStorage.setItem('seeded', '1');
+        localStorage.clear();
+        for (const [key, value] of Object.entries(values)) {
+          localStorage.setItem(key, value);
+        }
+      }
+    }, storage);
+  }
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  page.on('console', (message) => {
+    // A page that is not ours (the manifest, opened on its own) makes the browser ask for a
+    // favicon the site does not have.
+    if (message.type() === 'error' && !message.location().url.endsWith('/favicon.ico')) {
+      problems.push(`console error: ${message.text()}`);
+    }
+  });
+  t.after(() => assert.deepEqual(problems, [], 'the page reported errors'));
+  await load(page, () => page.goto(server.url));
+  return { context, page };
+}
+
+async function load(page, navigate) {
+  await navigate();
+  await page.waitForFunction(() => {
+    try {
+      const state = JSON.parse(window.berrykeep_dump());
+      return state !== null && state.frame > 2;
+    } catch {
+      return false;
+    }
+  }, null, { timeout: 30000 });
+}
+
+const dump = async (page) => JSON.parse(await page.evaluate(() => window.berrykeep_dump()));
+const pointer = async (page) => JSON.parse(await page.evaluate(() => window.berrykeep_pointer()));
+const storage = (page) => page.evaluate(() => ({ ...localStorage }));
+
+async function locate(page, name) {
+  const at = JSON.parse(await page.evaluate((what) => window.berrykeep_locate(what), name));
+  assert.ok(at, `nothing called ${name} on the screen`);
+  return at;
+}
+
+// The two characters of the board string for cell (x, y): kind, then value; "XX" is no tile.
+function cell(board, x, y) {
+  const k = x * 5 + y;
+  return board.substr(2 + 2 * k, 2);
+}
+
+function emptyCells(board) {
+  const found = [];
+  for (let x = 0; x < 5; ++x) {
+    for (let y = 0; y < 5; ++y) {
+      if (cell(board, x, y) === '00') {
+        found.push([x, y]);
+      }
+    }
+  }
+  return found;
+}
+
+async function until(page, what, check, timeout = 5000) {
+  const end = Date.now() + timeout;
+  let state;
+  while (Date.now() < end) {
+    state = await dump(page);
+    if (check(state)) {
+      return state;
+    }
+    await page.waitForTimeout(50);
+  }
+  assert.fail(`${what}: still not so after ${timeout} ms; the game is at ${JSON.stringify(state)}`);
+}
+
+// Lets the game run a few frames, so that what should not happen would have happened.
+const settle = (page) => page.waitForTimeout(400);
+
+async function tap(page, name) {
+  const at = await locate(page, name);
+  await page.touchscreen.tap(at.x, at.y);
+}
+
+// Raw touches through the DevTools protocol, as a phone's screen sends them.
+async function touchscreen(context, page) {
+  const cdp = await context.newCDPSession(page);
+  return {
+    start: (x, y) => cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] }),
+    move: (x, y) => cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y, id: 1 }] }),
+    end: () => cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] }),
+    async drag(from, to, steps = 6) {
+      await this.start(from.x, from.y);
+      for (let i = 1; i <= steps; ++i) {
+        await page.waitForTimeout(20);
+        await this.move(from.x + ((to.x - from.x) * i) / steps, from.y + ((to.y - from.y) * i) / steps);
+      }
+      await page.waitForTimeout(20);
+      await this.end();
+    },
+  };
+}
+
+async function startGame(page, screen) {
+  await tap(page, 'start');
+  return until(page, `the ${screen} screen`, (s) => s.screen === screen && s.board !== null);
+}
+
+// A new default game with one crop planted: one turn played, nothing saved yet.
+async function playFirstTurn(page) {
+  const state = await startGame(page, 'game');
+  const [x, y] = emptyCells(state.board)[0];
+  const at = await locate(page, `cell ${x} ${y}`);
+  await page.touchscreen.tap(at.x, at.y);
+  return until(page, 'the first turn', (s) => s.turns === 1);
+}
+
+async function shot(page, name) {
+  await page.screenshot({ path: path.join(output, `${name}.png`) });
+}
+
+// The page as if the player switched to another app, and back.
+async function setHidden(page, hidden) {
+  await page.evaluate((isHidden) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => isHidden });
+    Object.defineProperty(document, 'visibilityState', {
+      configurable: true,
+      get: () => (isHidden ? 'hidden' : 'visible'),
+    });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+test('first start: the tutorial board, drawn at the pixel ratio; a tap plants, a pull builds', async (t) => {
+  const { context, page } = await openPhone(t);
+  let state = await dump(page);
+  assert.equal(state.screen, 'start');
+  assert.equal(state.startCaption, 'new game');
+  assert.equal(state.board, null);
+
+  const canvas = () => page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return { width: c.width, height: c.height, cssWidth: c.clientWidth, cssHeight: c.clientHeight };
+  });
+  assert.deepEqual(await canvas(), { width: 720, height: 1280, cssWidth: 360, cssHeight: 640 });
+  await shot(page, 'start');
+
+  state = await startGame(page, 'tutorial');
+  assert.equal(state.isTutorial, true);
+  assert.equal(state.board, `55${'XX'.repeat(12)}00${'XX'.repeat(12)}`, 'one empty tile at (2, 2)');
+  assert.equal(state.crops, 25);
+
+  const centre = await locate(page, 'cell 2 2');
+  await page.touchscreen.tap(centre.x, centre.y);
+  state = await until(page, 'the tap planted a crop', (s) => s.turns === 1);
+  assert.equal(cell(state.board, 2, 2), '10');
+  assert.equal(state.tutorialStep, 'OneHouseBuild');
+  assert.deepEqual(await pointer(page), { presses: 2, releases: 2, paused: false });
+  await shot(page, 'tutorial-crop');
+
+  // Pulling an empty tile up by more than 0.9 units builds a home for 15 berries.
+  const left = await locate(page, 'cell 1 2');
+  const touch = await touchscreen(context, page);
+  await touch.drag(left, { x: left.x, y: left.y - 1.5 * UNIT });
+  state = await until(page, 'the pull built a home', (s) => s.turns === 2);
+  assert.equal(cell(state.board, 1, 2), '21');
+  assert.equal(state.crops, 10);
+  await shot(page, 'tutorial-home');
+
+  // Turned sideways the canvas follows at the same ratio and the board stays in the middle.
+  await page.setViewportSize({ width: 640, height: 360 });
+  await page.waitForFunction(() => document.getElementById('canvas').width === 1280);
+  assert.deepEqual(await canvas(), { width: 1280, height: 720, cssWidth: 640, cssHeight: 360 });
+  const turned = await locate(page, 'cell 2 2');
+  assert.ok(Math.abs(turned.x - 320) < 1 && Math.abs(turned.y - 180 - (centre.y - 320) * (360 / 640)) < 1,
+    `the board's centre cell at ${JSON.stringify(turned)}`);
+  await shot(page, 'landscape');
+});
+
+test('each way of touching or clicking a tile gives the actions the rules say', async (t) => {
+  const { context, page } = await openPhone(t, RETURNING_PLAYER);
+  let state = await dump(page);
+  assert.equal(state.startCaption, 'new game');
+  state = await startGame(page, 'game');
+  assert.equal(state.isTutorial, false);
+  assert.equal(state.crops, 50);
+  const touch = await touchscreen(context, page);
+
+  // Every row starts on an empty tile; `turns` is how many actions the game took from it.
+  const rows = [
+    { name: 'touch only', presses: 1, turns: 1, after: '10',
+      async run(at) { await touch.start(at.x, at.y); await touch.end(); } },
+    { name: 'mouse only', presses: 1, turns: 1, after: '10', quiet: true,
+      async run(at) { await page.mouse.click(at.x, at.y); } },
+    { name: 'touch, then the mouse events a browser emulates for it', presses: 1, turns: 1, after: '10',
+      async run(at) {
+        await touch.start(at.x, at.y);
+        await touch.end();
+        await page.mouse.move(at.x, at.y);
+        await page.mouse.down();
+        await page.mouse.up();
+      } },
+    // The second tap lands on the crop the first one planted, which cannot be tapped.
+    { name: 'fast double tap', presses: 2, turns: 1, after: '10',
+      async run(at) {
+        await touch.start(at.x, at.y);
+        await touch.end();
+        await page.waitForTimeout(80);
+        await touch.start(at.x, at.y);
+        await touch.end();
+      } },
+    { name: 'drag off the tile', presses: 1, turns: 0, after: '00',
+      // Two tiles sideways, towards the middle: the release is over another tile.
+      async run(at) { await touch.drag(at, { x: at.x + (at.x < 180 ? 2.5 : -2.5) * UNIT, y: at.y }); } },
+    { name: 'drag upwards (a pull)', presses: 1, turns: 1, after: '21',
+      async run(at) { await touch.drag(at, { x: at.x, y: at.y - 1.5 * UNIT }); } },
+  ];
+  for (const row of rows) {
+    const before = await dump(page);
+    const [x, y] = emptyCells(before.board)[0];
+    const at = await locate(page, `cell ${x} ${y}`);
+    const counts = await pointer(page);
+    if (row.quiet) {
+      await page.waitForTimeout(MOUSE_QUIET_MS);
+    }
+    await row.run(at);
+    if (row.turns > 0) {
+      await until(page, `${row.name}: the turn`, (s) => s.turns >= before.turns + row.turns);
+    }
+    await settle(page);
+    state = await dump(page);
+    const now = await pointer(page);
+    assert.equal(now.presses - counts.presses, row.presses, `${row.name}: presses`);
+    assert.equal(now.releases - counts.releases, row.presses, `${row.name}: releases`);
+    assert.equal(state.turns - before.turns, row.turns, `${row.name}: actions`);
+    assert.equal(cell(state.board, x, y), row.after, `${row.name}: the tile at (${x}, ${y})`);
+    await page.waitForTimeout(MOUSE_QUIET_MS - 400);
+  }
+  // No gesture zoomed or scrolled the page.
+  assert.deepEqual(await page.evaluate(() => [visualViewport.scale, scrollX, scrollY]), [1, 0, 0]);
+  await shot(page, 'events');
+});
+
+test('hiding the page saves the game, and the start screen then offers to continue it', async (t) => {
+  const { page } = await openPhone(t, RETURNING_PLAYER);
+  const state = await playFirstTurn(page);
+  assert.equal((await storage(page)).CONTINUE_TURNS, 'i:12', 'nothing is saved before the page hides');
+
+  await setHidden(page, true);
+  const saved = await storage(page);
+  assert.equal((await pointer(page)).paused, true);
+  assert.equal(saved.CONTINUE_TURNS, 'i:1');
+  assert.equal(saved.CONTINUE_GAMESTATE, `s:${state.board}`);
+  assert.equal(saved.CONTINUE_CROPS, `i:${state.crops}`);
+  assert.equal(saved.CONTINUE_ISGAMEOVER, 'b:0');
+  assert.equal(saved['berrykeep.pendingWrite'], undefined, 'the save finished');
+  await setHidden(page, false);
+  assert.equal((await pointer(page)).paused, false);
+
+  await load(page, () => page.reload());
+  assert.equal((await dump(page)).startCaption, 'continue');
+  const continued = await startGame(page, 'game');
+  assert.equal(continued.board, state.board);
+  assert.equal(continued.turns, 1);
+  assert.equal(continued.crops, state.crops);
+  await shot(page, 'continued');
+});
+
+test('leaving the page saves the game even when no visibility change comes first', async (t) => {
+  const { page } = await openPhone(t, RETURNING_PLAYER);
+  const state = await playFirstTurn(page);
+  // Only the page's own pagehide is left to save it.
+  await page.evaluate(() => window.addEventListener('visibilitychange', (e) => e.stopImmediatePropagation(), true));
+  await page.goto('about:blank');
+  await load(page, () => page.goto(server.url));
+  assert.equal((await dump(page)).startCaption, 'continue');
+  assert.equal((await startGame(page, 'game')).board, state.board);
+});
+
+test('a save cut off half-way is finished at the next start, never read half done', async (t) => {
+  const { page } = await openPhone(t, {
+    ...RETURNING_PLAYER,
+    // The journal of a save whose tab died after it had written one of the values.
+    CONTINUE_TURNS: 'i:3',
+    'berrykeep.pendingWrite': JSON.stringify([
+      ['CONTINUE_TURNS', 'i:3'],
+      ['CONTINUE_ISGAMEOVER', 'b:0'],
+      ['CONTINUE_CROPS', 'i:44'],
+    ]),
+  });
+  const saved = await storage(page);
+  assert.equal(saved['berrykeep.pendingWrite'], undefined);
+  assert.equal(saved.CONTINUE_ISGAMEOVER, 'b:0');
+  assert.equal((await dump(page)).startCaption, 'continue');
+  assert.equal((await startGame(page, 'game')).crops, 44);
+});
+
+test('after the first visit the game loads and plays offline, and a new build replaces the cache', async (t) => {
+  const { context, page } = await openPhone(t);
+  const cached = await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    while (!navigator.serviceWorker.controller) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    const names = await caches.keys();
+    const cache = await caches.open(names[0]);
+    return { names, urls: (await cache.keys()).map((r) => new URL(r.url).pathname).sort() };
+  });
+  assert.equal(cached.names.length, 1);
+  assert.deepEqual(cached.urls, ['/', '/berrykeep.data', '/berrykeep.js', '/berrykeep.wasm', '/icon-192.png',
+    '/icon-512.png', '/index.html', '/manifest.webmanifest']);
+
+  // A new build: its worker installs a cache of its own and the old one goes. (Asked from a quiet
+  // page of the site: under the software GPU of the test, the busy game page holds the browser's
+  // update check back for a minute.)
+  await page.goto(`${server.url}manifest.webmanifest`);
+  server.swVersion = 'next-build';
+  const names = await page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    await registration.update();
+    for (let i = 0; i < 200; ++i) {
+      const keys = await caches.keys();
+      if (keys.length === 1 && keys[0] === 'berrykeep-next-build') {
+        break;
+      }
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    return caches.keys();
+  });
+  assert.deepEqual(names, ['berrykeep-next-build']);
+
+  // No server and no network: everything comes from the cache.
+  await server.close();
+  await context.setOffline(true);
+  await load(page, () => page.goto(server.url));
+  const state = await startGame(page, 'tutorial');
+  assert.equal(state.isTutorial, true);
+  const centre = await locate(page, 'cell 2 2');
+  await page.touchscreen.tap(centre.x, centre.y);
+  assert.equal(cell((await until(page, 'an offline turn', (s) => s.turns === 1)).board, 2, 2), '10');
+  await shot(page, 'offline');
+});

@@ -1,0 +1,56 @@
+// A static server for the built site on 127.0.0.1, on a free port. `swVersion` stands for a new
+// build: the service worker is then served with that version, as the next build would write it.
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
+};
+
+export async function startSite(root) {
+  const state = { swVersion: null };
+  const sockets = new Set();
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+    const file = path.join(root, path.normalize(name));
+    if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404).end();
+      return;
+    }
+    let body = fs.readFileSync(file);
+    if (name === 'sw.js' && state.swVersion) {
+      body = body.toString().replace(/const VERSION = '[^']*'/, `const VERSION = '${state.swVersion}'`);
+    }
+    response.writeHead(200, {
+      'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+      'Cache-Control': 'no-cache',
+    });
+    response.end(body);
+  });
+  server.on('connection', (socket) => {
+    sockets.add(socket);
+    socket.on('close', () => sockets.delete(socket));
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  let closed = false;
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    set swVersion(version) { state.swVersion = version; },
+    async close() {
+      if (closed) {
+        return;
+      }
+      closed = true;
+      for (const socket of sockets) {
+        socket.destroy();
+      }
+      await new Promise((resolve) => server.close(resolve));
+    },
+  };
+}
