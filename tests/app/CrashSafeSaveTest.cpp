@@ -15,6 +15,7 @@
 #include "game/persistence/Progress.h"
 #include "platform/Log.h"
 #include "platform/store/SqlitePreferenceStore.h"
+#include "support/PlayerData.h"
 #include "support/ScriptRun.h"
 
 namespace {
@@ -57,18 +58,6 @@ std::string readSavedGame(const std::string& dir) {
     return savedGame(store);
 }
 
-// A data directory whose player has finished the tutorial, so the game saved is a default one.
-void prepare(const std::string& dir) {
-    platform::LogCapture quiet;
-    platform::SqlitePreferenceStore store(dir);
-    platform::Preferences::Use(&store);
-    store.Initialise();
-    Progress::FirstTimeSetup();
-    Progress::SetCompletedTutorial(true);
-    Progress::AddStatTurns(1);
-    platform::Preferences::Use(nullptr);
-}
-
 // Plays a turn, then saves by pausing and resuming, over and over.
 std::string savingScript(bool withDumps) {
     std::string script = "button start\n";
@@ -87,13 +76,13 @@ int killCount() {
 TEST(CrashSafeSaveTest, AKilledGameLeavesTheLastWholeSavedGameOrTheOneBefore) {
     // The run to compare with: every saved game the script makes, in order.
     TempDir reference;
-    prepare(reference.Path());
+    PreparePlayerPastTheTutorial(reference.Path());
     const ScriptRun full =
         ScriptRun::Headless(savingScript(true), {"--data-dir", reference.Path(), "--seed", "11"});
     ASSERT_EQ(full.exitCode, 0) << full.errors;
     std::set<std::string> saves;
     TempDir empty;
-    prepare(empty.Path());
+    PreparePlayerPastTheTutorial(empty.Path());
     saves.insert(readSavedGame(empty.Path()));  // nothing saved yet
     for (const auto& dump : full.dumps) {
         saves.insert(savedGame(dump));
@@ -110,7 +99,7 @@ TEST(CrashSafeSaveTest, AKilledGameLeavesTheLastWholeSavedGameOrTheOneBefore) {
     int runMicroseconds = 0;
     for (int i = -1; i < kills; ++i) {
         const std::string dir = work.Path() + "/run" + std::to_string(i + 1);
-        prepare(dir);
+        PreparePlayerPastTheTutorial(dir);
         const auto started = std::chrono::steady_clock::now();
         const pid_t child = fork();
         if (child == 0) {

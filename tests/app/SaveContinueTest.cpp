@@ -7,22 +7,12 @@
 #include "game/persistence/Progress.h"
 #include "platform/Log.h"
 #include "platform/store/SqlitePreferenceStore.h"
+#include "support/PlayerData.h"
 #include "support/ScriptRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-void finishTutorial(const std::string& dir) {
-    platform::LogCapture quiet;
-    platform::SqlitePreferenceStore store(dir);
-    platform::Preferences::Use(&store);
-    store.Initialise();
-    Progress::FirstTimeSetup();
-    Progress::SetCompletedTutorial(true);
-    Progress::AddStatTurns(1);
-    platform::Preferences::Use(nullptr);
-}
 
 std::string fileBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -40,7 +30,7 @@ bool anyLine(const nlohmann::json& dump, const std::string& start) {
 
 TEST(SaveContinueTest, QuittingMidGameAndLaunchingAgainContinuesThatGameExactly) {
     TempDir data;
-    finishTutorial(data.Path());
+    PreparePlayerPastTheTutorial(data.Path());
     const ScriptRun first = ScriptRun::Headless(
         "button start\ntap 0 0\ntap 4 4\ntap 2 3\ntap 3 2\nframes 30\ndump\nquit\n",
         {"--data-dir", data.Path(), "--seed", "21"});
@@ -68,7 +58,7 @@ TEST(SaveContinueTest, QuittingMidGameAndLaunchingAgainContinuesThatGameExactly)
 
 TEST(SaveContinueTest, AGameOverLeavesNoContinue) {
     TempDir data;
-    finishTutorial(data.Path());
+    PreparePlayerPastTheTutorial(data.Path());
     {
         platform::LogCapture quiet;
         platform::SqlitePreferenceStore store(data.Path());
@@ -85,7 +75,7 @@ TEST(SaveContinueTest, AGameOverLeavesNoContinue) {
 
 TEST(SaveContinueTest, ACorruptDatabaseIsSetAsideAndTheGameStartsFresh) {
     TempDir data;
-    finishTutorial(data.Path());
+    PreparePlayerPastTheTutorial(data.Path());
     for (const char* leftover : {"prefs.db-wal", "prefs.db-shm"}) {
         fs::remove(fs::path(data.Path()) / leftover);
     }
@@ -118,7 +108,7 @@ TEST(SaveContinueTest, AnUnusableDataDirectoryStillPlaysWithoutSaving) {
 
 TEST(SaveContinueTest, ATamperedValueReadsAsItsDefaultWithAWarning) {
     TempDir data;
-    finishTutorial(data.Path());
+    PreparePlayerPastTheTutorial(data.Path());
     {
         platform::LogCapture quiet;
         platform::SqlitePreferenceStore store(data.Path());

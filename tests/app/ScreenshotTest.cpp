@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "platform/sdl/SdlFixture.h"
 #include "platform/store/SqlitePreferenceStore.h"
+#include "support/PlayerData.h"
 #include "support/ScriptRun.h"
 
 namespace {
@@ -40,18 +41,6 @@ protected:
                                     dataDir + " --script " + path + " > " + work.Path() +
                                     "/out.txt 2>&1";
         return WEXITSTATUS(std::system(command.c_str()));
-    }
-
-    void finishTutorial(const std::string& dir) {
-        platform::LogCapture quiet;
-        platform::SqlitePreferenceStore store(dir);
-        platform::Preferences::Use(&store);
-        store.Initialise();
-        Progress::FirstTimeSetup();
-        Progress::SetCompletedTutorial(true);
-        Progress::AddStatTurns(1);
-        store.SetBool(Progress::string_continueIsGameOver, true);
-        platform::Preferences::Use(nullptr);
     }
 
     // The pixel under a world point on the default 540 x 960 window (16 world units high).
@@ -122,7 +111,7 @@ TEST_F(ScreenshotTest, TheStartScreenAndTheFirstTutorialStep) {
 
 TEST_F(ScreenshotTest, AMidGameBoardAndTheExpandedMenu) {
     TempDir data;
-    finishTutorial(data.Path());
+    PreparePlayerPastTheTutorial(data.Path());
     const std::string board = work.Path() + "/board.png";
     const std::string menu = work.Path() + "/menu.png";
     ASSERT_EQ(play("button start\nframes 30\ntap 0 0\ntap 4 4\ntap 0 4\nframes 60\nscreenshot " +

@@ -31,10 +31,10 @@ TEST_F(ScriptedModeTest, LeavesTheStartScreenAndDumpsTheWholeState) {
     EXPECT_EQ(after["board"], "55" + std::string(24, 'X') + "00" + std::string(24, 'X'));
     EXPECT_EQ(after["isTutorial"], true);
     EXPECT_EQ(after["crops"], 25);
-    for (const char* key : {"score", "turns", "freeTurns", "commercialTurns", "isGameOver",
-                            "chestLooted", "castleBuilt", "damagedMonster", "tutorialStep", "skipTurn",
-                            "hint", "berryCounter", "scoreLabel", "turnLabel", "bestScore",
-                            "bestTurns", "music", "sound", "logs"}) {
+    for (const char* key :
+         {"score", "turns", "freeTurns", "commercialTurns", "isGameOver", "chestLooted",
+          "castleBuilt", "damagedMonster", "tutorialStep", "skipTurn", "hint", "berryCounter",
+          "scoreLabel", "turnLabel", "bestScore", "bestTurns", "music", "sound", "logs"}) {
         EXPECT_TRUE(after.contains(key)) << key;
     }
     // The first dump carries the lines of the start-up; the second only what came after.
@@ -76,7 +76,8 @@ TEST_F(ScriptedModeTest, EscapeQuitsTheAppAndTheQuitSavesTheGame) {
 
 TEST(CommandLineTest, HelpVersionAndBadOptions) {
     auto shell = [](const std::string& arguments) {
-        const std::string command = std::string(BERRYKEEP_BINARY) + " " + arguments + " >/dev/null 2>&1";
+        const std::string command =
+            std::string(BERRYKEEP_BINARY) + " " + arguments + " >/dev/null 2>&1";
         const int status = std::system(command.c_str());
         return WEXITSTATUS(status);
     };

@@ -3,23 +3,10 @@
 #include "game/persistence/Progress.h"
 #include "platform/Log.h"
 #include "platform/store/SqlitePreferenceStore.h"
+#include "support/PlayerData.h"
 #include "support/ScriptRun.h"
 
 namespace {
-
-// A player past the tutorial whose last game is over, with one turn counted, so a launch runs no
-// first-time setup and the start button leads to a new default game.
-void pastTheTutorial(const std::string& dir) {
-    platform::LogCapture quiet;
-    platform::SqlitePreferenceStore store(dir);
-    platform::Preferences::Use(&store);
-    store.Initialise();
-    Progress::FirstTimeSetup();
-    Progress::SetCompletedTutorial(true);
-    Progress::AddStatTurns(1);
-    store.SetBool(Progress::string_continueIsGameOver, true);
-    platform::Preferences::Use(nullptr);
-}
 
 struct Stats {
     int score, turns;
@@ -40,7 +27,7 @@ ScriptRun run(const std::string& script, const TempDir& dir) {
 
 TEST(MenuScriptTest, TheMenuOpensAndClosesAndTheSwitchesAreRememberedAcrossALaunch) {
     TempDir dir;
-    pastTheTutorial(dir.Path());
+    PreparePlayerPastTheTutorial(dir.Path());
     const ScriptRun first =
         run("button start\ntap 1 0\ndump\n"
             "button menu\nframes 60\ndump\n"
@@ -65,7 +52,7 @@ TEST(MenuScriptTest, TheMenuOpensAndClosesAndTheSwitchesAreRememberedAcrossALaun
 
 TEST(MenuScriptTest, RestartingCreditsTheAbandonedGameToTheStatisticsAndRecords) {
     TempDir dir;
-    pastTheTutorial(dir.Path());
+    PreparePlayerPastTheTutorial(dir.Path());
     const ScriptRun played = run(
         "button start\ntap 0 1\ntap 1 0\nframes 60\ndump\nbutton restart\nframes 60\ndump\nquit\n",
         dir);

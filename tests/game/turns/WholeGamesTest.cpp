@@ -9,23 +9,10 @@
 #include "game/persistence/Progress.h"
 #include "platform/PreferenceStore.h"
 #include "platform/store/SqlitePreferenceStore.h"
+#include "support/PlayerData.h"
 #include "support/ScriptRun.h"
 
 namespace {
-
-// A data directory of a player who has finished the tutorial and whose last game is over, so
-// the start button builds a new default game.
-void preparePlayer(const std::string& directory) {
-    platform::SqlitePreferenceStore store(directory);
-    platform::Preferences::Use(&store);
-    store.Initialise();
-    Progress::FirstTimeSetup();
-    Progress::SetCompletedTutorial(true);
-    // A counted turn keeps the game from running the first-time setup again at its start.
-    Progress::AddStatTurns(1);
-    store.SetBool(Progress::string_continueIsGameOver, true);
-    platform::Preferences::Use(nullptr);
-}
 
 std::string cell(const std::string& board, int x, int y) {
     return board.substr(static_cast<std::size_t>(2 + 2 * (x * 5 + y)), 2);
@@ -91,7 +78,7 @@ class WholeGamesTest : public ::testing::TestWithParam<int> {};
 TEST_P(WholeGamesTest, PlayedToTheEnd) {
     const std::string seed = std::to_string(GetParam());
     TempDir player;
-    preparePlayer(player.Path());
+    PreparePlayerPastTheTutorial(player.Path());
 
     auto run = [&](const std::string& script) {
         TempDir data;
