@@ -32,9 +32,10 @@ EM_JS(void, berrykeep_console, (int level, const char* text), {
 // clang-format on
 
 // clang-format off
-EM_JS(void, berrykeep_page_ready, (), {
+// The page hides its loading line, or says why nothing can be shown.
+EM_JS(void, berrykeep_page_ready, (int drawable), {
     if (typeof window.berrykeepStarted === "function") {
-        window.berrykeepStarted();
+        window.berrykeepStarted(drawable != 0);
     }
 });
 // clang-format on
@@ -75,13 +76,14 @@ int main() {
     platform::Preferences::Use(&game->store);
     game->tuning = Tuning::Load("/assets/tuning.json");
     game->backend = std::make_unique<platform::WebBackend>(game->scene);
-    if (!game->backend->IsOpen()) {
+    const bool drawable = game->backend->IsOpen();
+    if (!drawable) {
         platform::Log::Error("the game cannot be drawn in this browser");
     }
     // Sound from the very first moment: the music starts as soon as the browser allows it.
     game->scene.audio = game->backend.get();
     game->parts = BuildGameScene(game->scene, game->tuning);
-    berrykeep_page_ready();
+    berrykeep_page_ready(drawable ? 1 : 0);
     emscripten_set_main_loop(frame, 0, true);
     return 0;
 }
