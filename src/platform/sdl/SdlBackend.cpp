@@ -1,7 +1,7 @@
 #include "platform/sdl/SdlBackend.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cstring>
@@ -35,7 +35,6 @@ SdlBackend::SdlBackend(std::string assetsDirectory, SdlOptions options)
         Log::Error(std::string("no window: SDL could not start its video: ") + SDL_GetError());
         return;
     }
-    IMG_Init(IMG_INIT_PNG);
     if (!openWindow()) {
         return;
     }
@@ -61,7 +60,6 @@ SdlBackend::~SdlBackend() {
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
-        IMG_Quit();
         SDL_Quit();
     }
 }
@@ -110,6 +108,14 @@ bool SdlBackend::openWindow() {
 
 bool SdlBackend::HasAudio() const {
     return sound_ != nullptr && sound_->IsOpen();
+}
+
+int SdlBackend::PlayingCount() const {
+    return sound_ != nullptr ? sound_->PlayingCount() : 0;
+}
+
+float SdlBackend::VolumeOf(const AudioSource& source) const {
+    return sound_ != nullptr ? sound_->VolumeOf(source) : -1;
 }
 
 void SdlBackend::readOutputSize() {
@@ -188,15 +194,20 @@ bool SdlBackend::Screenshot(const std::string& path) {
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     bool saved = false;
+    std::string problem;
     if (surface != nullptr && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32,
                                                    surface->pixels, surface->pitch) == 0) {
-        saved = IMG_SavePNG(surface, path.c_str()) == 0;
+        saved =
+            stbi_write_png(path.c_str(), width, height, 4, surface->pixels, surface->pitch) != 0;
+        problem = "the file could not be written";
+    } else {
+        problem = SDL_GetError();
     }
     if (frame_ != nullptr) {
         SDL_SetRenderTarget(renderer_, nullptr);
     }
     if (!saved) {
-        Log::Warning("no screenshot at " + path + ": " + SDL_GetError());
+        Log::Warning("no screenshot at " + path + ": " + problem);
     }
     SDL_FreeSurface(surface);
     return saved;

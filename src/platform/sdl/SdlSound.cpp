@@ -1,178 +1,298 @@
 #include "platform/sdl/SdlSound.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/AudioMixer.h"
 #include "platform/Log.h"
+#include "platform/Math.h"
 #include "platform/Scene.h"
 
 namespace platform {
 namespace {
 
-constexpr int kChannels = 32;
+constexpr int kVoices = 32;
+constexpr int kBufferFrames = 1024;
 
-bool openDevice() {
+// The callback holds the same lock while it mixes, so the voices never change under it.
+class DeviceLock {
+public:
+    explicit DeviceLock(SDL_AudioDeviceID device) : device_(device) {
+        SDL_LockAudioDevice(device_);
+    }
+    ~DeviceLock() { SDL_UnlockAudioDevice(device_); }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+
+private:
+    SDL_AudioDeviceID device_;
+};
+
+SDL_AudioDeviceID openDevice(SDL_AudioCallback callback, void* self) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        return false;
+        return 0;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    SDL_AudioSpec wanted{};
+    wanted.freq = kSoundRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = kSoundChannels;
+    wanted.samples = kBufferFrames;
+    wanted.callback = callback;
+    wanted.userdata = self;
+    SDL_AudioSpec obtained;
+    // No changes allowed: SDL converts to whatever the hardware wants, so the mixing stays simple.
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (device == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
     }
-    return true;
-}
-
-int mixerVolume(float volume, float gain) {
-    return static_cast<int>(std::lround(Clamp01(volume * gain) * MIX_MAX_VOLUME));
+    return device;
 }
 
 }  // namespace
 
 SdlSound::SdlSound(std::string directory) : directory_(std::move(directory)) {
-    open_ = openDevice();
-    if (!open_) {
+    voices_.resize(kVoices);
+    sum_.resize(static_cast<std::size_t>(kBufferFrames * kSoundChannels));
+    device_ = openDevice(&SdlSound::mixCallback, this);
+    if (device_ == 0) {
         // No sound card (a server, a container): the dummy driver keeps the game going silently.
         Log::Info(std::string("no audio device (") + SDL_GetError() + "), sound is silent");
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        open_ = openDevice();
+        device_ = openDevice(&SdlSound::mixCallback, this);
     }
-    if (!open_) {
-        Log::Warning(std::string("sound is off: ") + Mix_GetError());
+    if (device_ == 0) {
+        Log::Warning(std::string("sound is off: ") + SDL_GetError());
         return;
     }
-    channels_.resize(static_cast<std::size_t>(Mix_AllocateChannels(kChannels)));
+    SDL_PauseAudioDevice(device_, 0);
 }
 
 SdlSound::~SdlSound() {
-    if (!open_) {
+    if (device_ == 0) {
         return;
     }
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    for (auto& [clip, chunk] : chunks_) {
-        Mix_FreeChunk(chunk);
+    {
+        // A loop still being read must not start now.
+        DeviceLock lock(device_);
+        for (Voice& voice : voices_) {
+            voice.waitingFor.clear();
+        }
     }
-    for (auto& [clip, stream] : streams_) {
-        Mix_FreeMusic(stream);
+    for (std::thread& reader : readers_) {
+        reader.join();
     }
-    Mix_CloseAudio();
+    SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* SdlSound::chunk(const std::string& clip) {
-    if (auto it = chunks_.find(clip); it != chunks_.end()) {
-        return it->second;
+void SdlSound::mixCallback(void* self, std::uint8_t* stream, int length) {
+    auto* out = reinterpret_cast<std::int16_t*>(stream);
+    const int samples = length / static_cast<int>(sizeof(std::int16_t));
+    auto* sound = static_cast<SdlSound*>(self);
+    const int chunk = static_cast<int>(sound->sum_.size());
+    for (int done = 0; done < samples; done += chunk) {
+        sound->mix(out + done, std::min(chunk, samples - done));
     }
-    const std::string path = directory_ + "/" + clip + ".wav";
-    Mix_Chunk* loaded = Mix_LoadWAV(path.c_str());
-    if (loaded == nullptr) {
-        Log::Warning("sound '" + clip + "' is missing (" + path + ")");
-    }
-    chunks_.emplace(clip, loaded);
-    return loaded;
 }
 
-Mix_Music* SdlSound::music(const std::string& clip) {
-    if (auto it = streams_.find(clip); it != streams_.end()) {
-        return it->second;
+void SdlSound::mix(std::int16_t* out, int samples) {
+    std::fill(sum_.begin(), sum_.begin() + samples, 0);
+    for (Voice& voice : voices_) {
+        if (!voice.active) {
+            continue;
+        }
+        const std::vector<std::int16_t>& clip = voice.clip->samples;
+        const float level = voice.level;
+        for (int i = 0; i < samples; ++i) {
+            if (voice.position >= clip.size()) {
+                if (!voice.loop || clip.empty()) {
+                    voice.active = false;
+                    voice.clip = nullptr;
+                    break;
+                }
+                voice.position = 0;
+            }
+            sum_[static_cast<std::size_t>(i)] +=
+                static_cast<int>(static_cast<float>(clip[voice.position++]) * level);
+        }
     }
-    const std::string path = directory_ + "/" + clip + ".wav";
-    Mix_Music* loaded = Mix_LoadMUS(path.c_str());
-    if (loaded == nullptr) {
-        Log::Warning("sound '" + clip + "' is missing (" + path + ")");
+    // Loud sounds together saturate instead of wrapping round into a crackle.
+    for (int i = 0; i < samples; ++i) {
+        out[i] =
+            static_cast<std::int16_t>(std::clamp(sum_[static_cast<std::size_t>(i)], -32768, 32767));
     }
-    streams_.emplace(clip, loaded);
-    return loaded;
 }
 
-int SdlSound::channelOf(const AudioSource& source) const {
-    for (std::size_t i = 0; i < channels_.size(); ++i) {
-        if (channels_[i].source.Is(&source) && Mix_Playing(static_cast<int>(i)) != 0) {
+void SdlSound::readInBackground(const std::string& clip, const std::string& path) {
+    reading_.insert(clip);
+    readers_.emplace_back([this, clip, path] {
+        auto loaded = std::make_unique<SoundClip>();
+        const bool read = LoadSoundClip(path, *loaded);
+        DeviceLock lock(device_);
+        reading_.erase(clip);
+        if (!read) {
+            failedReads_.push_back(clip);
+            loaded.reset();
+        }
+        for (Voice& voice : voices_) {
+            if (voice.waitingFor != clip) {
+                continue;  // stopped meanwhile, or waiting for another clip
+            }
+            voice.waitingFor.clear();
+            voice.clip = loaded.get();
+            voice.position = 0;
+            voice.active = read;
+        }
+        clips_.insert_or_assign(clip, std::move(loaded));
+    });
+}
+
+void SdlSound::logFailedReads() {
+    std::vector<std::string> failed;
+    {
+        DeviceLock lock(device_);
+        failed.swap(failedReads_);
+    }
+    for (const std::string& clip : failed) {
+        Log::Warning("sound '" + clip + "' could not be read (" + directory_ + "/" + clip +
+                     ".wav)");
+    }
+}
+
+int SdlSound::voiceOf(const AudioSource& source) const {
+    for (std::size_t i = 0; i < voices_.size(); ++i) {
+        if (voices_[i].Busy() && voices_[i].source.Is(&source)) {
             return static_cast<int>(i);
         }
     }
     return -1;
 }
 
+void SdlSound::stopLocked(const AudioSource& source) {
+    for (int i = voiceOf(source); i >= 0; i = voiceOf(source)) {
+        Voice& voice = voices_[static_cast<std::size_t>(i)];
+        voice.active = false;
+        voice.clip = nullptr;
+        voice.waitingFor.clear();
+        voice.source = nullptr;
+    }
+}
+
 void SdlSound::Play(const AudioSource& source) {
-    if (!open_ || source.clip.empty()) {
+    if (device_ == 0 || source.clip.empty()) {
         return;
     }
-    Stop(source);
-    const float gain = source.scene().mixer.Gain(source.mixerParameter);
-    if (source.loop) {
-        Mix_Music* stream = music(source.clip);
-        if (stream != nullptr) {
-            Mix_VolumeMusic(mixerVolume(source.volume, gain));
-            if (Mix_PlayMusic(stream, -1) == 0) {
-                music_ = {Handle<const AudioSource>(&source), source.mixerParameter, source.volume,
-                          true};
+    const std::string& name = source.clip;
+    bool known = false;
+    {
+        DeviceLock lock(device_);
+        stopLocked(source);
+        known = clips_.contains(name) || reading_.contains(name);
+    }
+    if (!known) {
+        const std::string path = directory_ + "/" + name + ".wav";
+        std::unique_ptr<SoundClip> loaded;
+        if (SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb")) {
+            SDL_RWclose(file);
+            loaded = std::make_unique<SoundClip>();
+            if (source.loop) {
+                // The music is long: it is read on a thread and starts when it is there.
+                DeviceLock lock(device_);
+                readInBackground(name, path);
+                loaded.reset();
+                known = true;
+            } else if (!LoadSoundClip(path, *loaded)) {
+                loaded.reset();
             }
         }
+        if (!known) {
+            if (loaded == nullptr) {
+                Log::Warning("sound '" + name + "' is missing (" + path + ")");
+            }
+            DeviceLock lock(device_);
+            clips_.emplace(name, std::move(loaded));
+        }
+    }
+
+    const float gain = source.scene().mixer.Gain(source.mixerParameter);
+    DeviceLock lock(device_);
+    // Looked up again: a clip being read may have arrived in the meantime.
+    const SoundClip* clip = nullptr;
+    if (auto it = clips_.find(name); it != clips_.end()) {
+        clip = it->second.get();
+        if (clip == nullptr) {
+            return;
+        }
+    } else if (!reading_.contains(name)) {
         return;
     }
-    Mix_Chunk* sound = chunk(source.clip);
-    const int channel = sound != nullptr ? Mix_GroupAvailable(-1) : -1;
-    if (channel < 0 || channel >= static_cast<int>(channels_.size())) {
-        return;  // every channel busy: a click is dropped rather than cutting another short
+    auto free = std::find_if(voices_.begin(), voices_.end(),
+                             [](const Voice& voice) { return !voice.Busy(); });
+    if (free == voices_.end()) {
+        return;  // every voice busy: a click is dropped rather than cutting another short
     }
-    // The volume is set before the sound starts, so it never begins at full volume.
-    Mix_Volume(channel, mixerVolume(source.volume, gain));
-    if (Mix_PlayChannel(channel, sound, 0) < 0) {
-        return;
-    }
-    channels_[static_cast<std::size_t>(channel)] = {
-        Handle<const AudioSource>(&source), source.mixerParameter, source.volume, source.loop};
+    // The level is set before the sound starts, so it never begins at full volume.
+    free->clip = clip;
+    free->position = 0;
+    free->level = Clamp01(source.volume * gain);
+    free->loop = source.loop;
+    free->active = clip != nullptr;
+    free->waitingFor = clip != nullptr ? std::string() : name;
+    free->source = Handle<const AudioSource>(&source);
+    free->mixerParameter = source.mixerParameter;
+    free->volume = source.volume;
 }
 
 void SdlSound::Stop(const AudioSource& source) {
-    if (!open_) {
+    if (device_ == 0) {
         return;
     }
-    if (music_.source.Is(&source)) {
-        Mix_HaltMusic();
-        music_.source = nullptr;
-    }
-    for (int channel = channelOf(source); channel >= 0; channel = channelOf(source)) {
-        Mix_HaltChannel(channel);
-        channels_[static_cast<std::size_t>(channel)].source = nullptr;
-    }
+    DeviceLock lock(device_);
+    stopLocked(source);
 }
 
 void SdlSound::ApplyVolumes(const AudioMixer& mixer) {
-    if (!open_) {
+    if (device_ == 0) {
         return;
     }
-    if (Mix_PlayingMusic() != 0) {
-        if (const AudioSource* source = music_.source.get()) {
-            Mix_VolumeMusic(mixerVolume(source->volume, mixer.Gain(source->mixerParameter)));
-        } else {
-            Mix_HaltMusic();  // music whose source is gone would otherwise play forever
-        }
-    }
-    for (std::size_t i = 0; i < channels_.size(); ++i) {
-        Channel& channel = channels_[i];
-        const int index = static_cast<int>(i);
-        if (Mix_Playing(index) == 0) {
+    logFailedReads();
+    DeviceLock lock(device_);
+    for (Voice& voice : voices_) {
+        if (!voice.Busy()) {
             continue;
         }
-        if (const AudioSource* source = channel.source.get()) {
-            channel.volume = source->volume;
-            channel.mixerParameter = source->mixerParameter;
-        } else if (channel.loop) {
+        if (const AudioSource* source = voice.source.get()) {
+            voice.volume = source->volume;
+            voice.mixerParameter = source->mixerParameter;
+        } else if (voice.loop) {
             // Music whose source is gone would otherwise play forever.
-            Mix_HaltChannel(index);
+            voice.active = false;
+            voice.clip = nullptr;
+            voice.waitingFor.clear();
             continue;
         }
-        Mix_Volume(index, mixerVolume(channel.volume, mixer.Gain(channel.mixerParameter)));
+        voice.level = Clamp01(voice.volume * mixer.Gain(voice.mixerParameter));
     }
 }
 
 int SdlSound::PlayingCount() const {
-    return open_ ? Mix_Playing(-1) + (Mix_PlayingMusic() != 0 ? 1 : 0) : 0;
+    if (device_ == 0) {
+        return 0;
+    }
+    DeviceLock lock(device_);
+    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(),
+                                          [](const Voice& voice) { return voice.Busy(); }));
+}
+
+float SdlSound::VolumeOf(const AudioSource& source) const {
+    if (device_ == 0) {
+        return -1;
+    }
+    DeviceLock lock(device_);
+    const int voice = voiceOf(source);
+    return voice < 0 ? -1 : voices_[static_cast<std::size_t>(voice)].level;
 }
 
 }  // namespace platform

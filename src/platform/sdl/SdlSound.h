@@ -1,22 +1,25 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/AudioSource.h"
 #include "platform/Handle.h"
-
-struct Mix_Chunk;
-struct _Mix_Music;
+#include "platform/sdl/SoundClip.h"
 
 namespace platform {
 
 class AudioMixer;
 
-// Sound through SDL_mixer. Each source plays on one channel at a time (playing it again starts
-// it over); its volume follows the source and the mixer on every frame. Without an audio
-// device everything here quietly does nothing.
+// Sound on SDL's own audio device, mixed here. Each source plays on one voice at a time (playing
+// it again starts it over); its volume follows the source and the mixer on every frame. A
+// looping source (the music) is read on a thread of its own, so the game starts without waiting
+// for it. Without an audio device everything here quietly does nothing.
 class SdlSound {
 public:
     explicit SdlSound(std::string directory);
@@ -24,35 +27,52 @@ public:
     SdlSound(const SdlSound&) = delete;
     SdlSound& operator=(const SdlSound&) = delete;
 
-    [[nodiscard]] bool IsOpen() const { return open_; }
+    [[nodiscard]] bool IsOpen() const { return device_ != 0; }
     void Play(const AudioSource& source);
     void Stop(const AudioSource& source);
-    // Applies the current volumes to the channels still playing, so switches are heard at once.
+    // Applies the current volumes to the voices still playing, so switches are heard at once.
     void ApplyVolumes(const AudioMixer& mixer);
 
-    // Channels playing now, for tests and diagnostics.
+    // Voices playing now, counting a loop whose clip is still being read; for tests and
+    // diagnostics.
     [[nodiscard]] int PlayingCount() const;
+    // The volume (0..1) the source's voice plays at now, or -1 when it plays nowhere.
+    [[nodiscard]] float VolumeOf(const AudioSource& source) const;
 
 private:
-    struct Channel {
+    struct Voice {
+        // Read by the mixing callback.
+        const SoundClip* clip = nullptr;  // none while free or while its clip is being read
+        std::size_t position = 0;         // in samples
+        float level = 0;                  // as heard, 0..1
+        bool loop = false;
+        bool active = false;
+        // Kept by the game's thread.
+        std::string waitingFor;  // a clip still being read; the voice starts when it is there
         Handle<const AudioSource> source;
         std::string mixerParameter;
         float volume = 0;
-        bool loop = false;
+
+        [[nodiscard]] bool Busy() const { return active || !waitingFor.empty(); }
     };
 
-    Mix_Chunk* chunk(const std::string& clip);
-    _Mix_Music* music(const std::string& clip);
-    [[nodiscard]] int channelOf(const AudioSource& source) const;
+    static void mixCallback(void* self, std::uint8_t* stream, int length);
+    void mix(std::int16_t* out, int samples);
+    void readInBackground(const std::string& clip, const std::string& path);
+    void logFailedReads();
+    [[nodiscard]] int voiceOf(const AudioSource& source) const;
+    void stopLocked(const AudioSource& source);
 
     std::string directory_;
-    bool open_ = false;
-    std::map<std::string, Mix_Chunk*, std::less<>> chunks_;
-    std::vector<Channel> channels_;
-    // A looping source (the music) streams from its file instead of being loaded whole first,
-    // so the game starts without waiting for it.
-    std::map<std::string, _Mix_Music*, std::less<>> streams_;
-    Channel music_;
+    std::uint32_t device_ = 0;
+    // Everything below is shared with the callback and the reading threads, under the device
+    // lock. A null clip could not be read.
+    std::map<std::string, std::unique_ptr<const SoundClip>, std::less<>> clips_;
+    std::set<std::string, std::less<>> reading_;
+    std::vector<std::string> failedReads_;  // logged by the game's thread
+    std::vector<Voice> voices_;
+    std::vector<int> sum_;  // the callback's mixing buffer
+    std::vector<std::thread> readers_;
 };
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #include "platform/sdl/SdlTextures.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <stb_image.h>
 
 #include <cmath>
 
@@ -114,10 +114,17 @@ const SdlTextures::Picture& SdlTextures::load(const std::string& name) {
     }
     const std::string path = directory_ + "/" + name + ".png";
     Picture picture;
-    SDL_Surface* file = IMG_Load(path.c_str());
-    if (file != nullptr) {
-        picture.surface = SDL_ConvertSurfaceFormat(file, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(file);
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    if (stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4)) {
+        // The bytes are R, G, B, A in memory; the copy is in the format the scaling expects.
+        if (SDL_Surface* file = SDL_CreateRGBSurfaceWithFormatFrom(
+                pixels, width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32)) {
+            picture.surface = SDL_ConvertSurfaceFormat(file, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(file);
+        }
+        stbi_image_free(pixels);
     }
     if (picture.surface == nullptr) {
         Log::Warning("sprite '" + name + "' is missing (" + path + "), drawn as a box");

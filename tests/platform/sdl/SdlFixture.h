@@ -3,8 +3,9 @@
 #ifdef BERRYKEEP_HAS_SDL
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <stb_image.h>
+#include <stb_image_write.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Backend.h"
 #include "platform/Scene.h"
@@ -43,25 +45,25 @@ inline ::testing::AssertionResult Near(Rgb actual, Rgb expected, int tolerance =
 class Shot {
 public:
     explicit Shot(const std::string& path) {
-        if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
-            surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(loaded);
-        }
+        int channels = 0;
+        pixels_ = stbi_load(path.c_str(), &width_, &height_, &channels, 4);
     }
-    ~Shot() { SDL_FreeSurface(surface_); }
+    ~Shot() { stbi_image_free(pixels_); }
     Shot(const Shot&) = delete;
     Shot& operator=(const Shot&) = delete;
 
-    [[nodiscard]] bool Loaded() const { return surface_ != nullptr; }
-    [[nodiscard]] int Width() const { return surface_->w; }
-    [[nodiscard]] int Height() const { return surface_->h; }
+    [[nodiscard]] bool Loaded() const { return pixels_ != nullptr; }
+    [[nodiscard]] int Width() const { return width_; }
+    [[nodiscard]] int Height() const { return height_; }
     [[nodiscard]] Rgb At(int x, int y) const {
-        const auto* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
+        const stbi_uc* p = pixels_ + (static_cast<std::size_t>(y) * width_ + x) * 4;
         return {p[0], p[1], p[2]};
     }
 
 private:
-    SDL_Surface* surface_ = nullptr;
+    stbi_uc* pixels_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
 };
 
 // Real frames on SDL's offscreen driver with the dummy audio driver, and an assets folder of
@@ -109,26 +111,25 @@ protected:
 
     template <class Paint>
     void WritePicture(const std::string& name, int width, int height, Paint paint) {
-        SDL_Surface* surface =
-            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+        std::vector<Uint8> pixels(static_cast<std::size_t>(width) * height * 4);
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
                 const Rgb c = paint(x, y);
-                auto* p = static_cast<Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
+                Uint8* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
                 p[0] = static_cast<Uint8>(c.r);
                 p[1] = static_cast<Uint8>(c.g);
                 p[2] = static_cast<Uint8>(c.b);
                 p[3] = 255;
             }
         }
-        IMG_SavePNG(surface, (assets_ / "sprites" / (name + ".png")).c_str());
-        SDL_FreeSurface(surface);
+        const std::string path = (assets_ / "sprites" / (name + ".png")).string();
+        ASSERT_NE(stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4), 0);
     }
 
-    // Half a second of a quiet tone, 16-bit mono.
-    void WriteSound(const std::string& name) {
+    // A quiet tone, 16-bit mono, half a second unless told.
+    void WriteSound(const std::string& name, int tenthsOfASecond = 5) {
         const int rate = 22050;
-        const int samples = rate / 2;
+        const int samples = rate * tenthsOfASecond / 10;
         std::ofstream out(assets_ / "sounds" / (name + ".wav"), std::ios::binary);
         auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
         auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };

@@ -1,8 +1,8 @@
 #ifdef BERRYKEEP_HAS_SDL
 
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/AudioSource.h"
@@ -188,44 +188,99 @@ TEST_F(SdlBackendTest, WaitingEndsAtAnEventAndLeavesItForTheNextFrame) {
     EXPECT_TRUE(scene.input.pointerPressed);
 }
 
-TEST_F(SdlBackendTest, ALoopStreamsAsMusicAtTheMixersVolumeUntilStopped) {
-    WriteSound("tune");
-    SdlBackend& backend = Open();
-    ASSERT_TRUE(backend.HasAudio());
+namespace {
+
+// A sound on an object of its own, heard through the scene's audio.
+AudioSource& MakeSource(Scene& scene, const std::string& clip, bool loop) {
+    auto& source = scene.CreateObject(clip).AddComponent<AudioSource>();
+    source.clip = clip;
+    source.loop = loop;
+    return source;
+}
+
+// A half-second tune and a backend with (dummy) sound that the scene plays through.
+class SdlSoundTest : public SdlBackendTest {
+protected:
+    void SetUp() override {
+        SdlBackendTest::SetUp();
+        WriteSound("tune");
+        ASSERT_TRUE(Open().HasAudio());
+        scene.audio = backend_.get();
+    }
+
     Scene scene;
-    scene.audio = &backend;
-    auto& music = scene.CreateObject("music").AddComponent<AudioSource>();
-    music.clip = "tune";
+};
+
+}  // namespace
+
+TEST_F(SdlSoundTest, ALoopPlaysAtTheMixersVolumeUntilStoppedAndAClickEnds) {
+    auto& music = MakeSource(scene, "tune", true);
     music.mixerParameter = "MusicVolume";
     music.volume = 0.5f;
-    music.loop = true;
+    auto& click = MakeSource(scene, "tune", false);
 
     music.Play();
     music.Play();  // starts over rather than playing twice
-    EXPECT_EQ(Mix_PlayingMusic(), 1);
-    EXPECT_EQ(Mix_Playing(-1), 0);  // streamed, not on an effects channel
-    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    EXPECT_EQ(backend_->PlayingCount(), 1);
+    EXPECT_FLOAT_EQ(backend_->VolumeOf(music), 0.5f);
+    click.Play();
+    click.Play();
+    EXPECT_EQ(backend_->PlayingCount(), 2);
+    EXPECT_FLOAT_EQ(backend_->VolumeOf(click), 1);
 
     // A switch in the mixer is heard on the next frame, on the music already playing.
     scene.mixer.SetFloat("MusicVolume", -80);
-    backend.BeginFrame(scene);
-    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+    backend_->BeginFrame(scene);
+    EXPECT_FLOAT_EQ(backend_->VolumeOf(music), 0);
     scene.mixer.SetFloat("MusicVolume", -6.0206f);  // half
-    backend.BeginFrame(scene);
-    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 4);
-    SDL_Delay(600);  // longer than the clip: a loop goes on
-    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    backend_->BeginFrame(scene);
+    EXPECT_NEAR(backend_->VolumeOf(music), 0.25f, 1e-4f);
+    EXPECT_FLOAT_EQ(backend_->VolumeOf(click), 1);  // another parameter
+
+    // Both are half a second long: the click ends, the loop goes on.
+    SDL_Delay(800);
+    EXPECT_EQ(backend_->VolumeOf(click), -1);
+    EXPECT_EQ(backend_->PlayingCount(), 1);
+    EXPECT_GT(backend_->VolumeOf(music), 0);
 
     music.Stop();
-    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_EQ(backend_->VolumeOf(music), -1);
+    EXPECT_EQ(backend_->PlayingCount(), 0);
+}
+
+TEST_F(SdlSoundTest, MusicWhoseSourceIsGoneStopsAndAMissingClipWarnsOnce) {
+    auto& music = MakeSource(scene, "tune", true);
+    music.Play();
+    EXPECT_EQ(backend_->PlayingCount(), 1);
+    scene.DestroyImmediate(music.gameObject());
+    backend_->BeginFrame(scene);
+    EXPECT_EQ(backend_->PlayingCount(), 0);
 
     LogCapture capture;
-    auto& click = scene.CreateObject("click").AddComponent<AudioSource>();
-    click.clip = "no-such-sound";
+    auto& click = MakeSource(scene, "no-such-sound", false);
     click.Play();
     click.Play();
-    EXPECT_EQ(Mix_Playing(-1), 0);
-    EXPECT_EQ(capture.Count(LogLevel::Warning), 1);
+    auto& song = MakeSource(scene, "no-such-song", true);
+    song.Play();
+    song.Play();
+    backend_->BeginFrame(scene);
+    EXPECT_EQ(backend_->PlayingCount(), 0);
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 2);
+}
+
+TEST_F(SdlSoundTest, MusicStoppedWhileItIsStillBeingReadNeverStarts) {
+    WriteSound("long", 300);  // as long as the game's music: read on its own thread
+    auto& music = MakeSource(scene, "long", true);
+    music.Play();
+    music.Stop();
+    SDL_Delay(400);  // no frame between: nothing but the stop keeps it from starting
+    EXPECT_EQ(backend_->PlayingCount(), 0);
+
+    // Played again and the backend closed before it is read: closing waits for nothing to start.
+    music.Play();
+    EXPECT_EQ(backend_->PlayingCount(), 1);
+    scene.audio = nullptr;
+    backend_.reset();
 }
 
 #endif  // BERRYKEEP_HAS_SDL
