@@ -54,7 +54,7 @@ public:
     // False when no window or renderer could be made; the reason was logged.
     [[nodiscard]] bool IsOpen() const { return renderer_ != nullptr; }
     [[nodiscard]] bool HasAudio() const;
-    // Sounds playing now, and the volume (0..1) a source plays at now or -1 when it is silent.
+    // Sounds heard now, and the volume (0..1) a source plays at or -1 when it plays nowhere.
     [[nodiscard]] int PlayingCount() const;
     [[nodiscard]] float VolumeOf(const AudioSource& source) const;
     // Whether presenting waits for the display; without it the app paces its own frames.

@@ -13,6 +13,7 @@
 #include "platform/TextLabel.h"
 #include "platform/sdl/Quad.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlSound.h"
 #include "platform/sdl/SdlTexts.h"
 #include "platform/sdl/SdlTextures.h"
 
@@ -214,6 +215,9 @@ void SdlBackend::Draw(const Scene& scene) {
     }
     SDL_RenderPresent(renderer_);
     drawn_ = true;
+    if (sound_ != nullptr) {
+        sound_->StartReading();  // the music, now that there is something to look at
+    }
 }
 
 void SdlBackend::drawItem(const DrawItem& item, const Camera& camera) {

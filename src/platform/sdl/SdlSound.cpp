@@ -125,9 +125,15 @@ void SdlSound::mix(std::int16_t* out, int samples) {
     }
 }
 
-void SdlSound::readInBackground(const std::string& clip, const std::string& path) {
-    reading_.insert(clip);
-    readers_.emplace_back([this, clip, path] {
+void SdlSound::StartReading() {
+    for (const std::string& clip : toRead_) {
+        readInBackground(clip);
+    }
+    toRead_.clear();
+}
+
+void SdlSound::readInBackground(const std::string& clip) {
+    readers_.emplace_back([this, clip, path = directory_ + "/" + clip + ".wav"] {
         auto loaded = std::make_unique<SoundClip>();
         const bool read = LoadSoundClip(path, *loaded);
         DeviceLock lock(device_);
@@ -200,7 +206,8 @@ void SdlSound::Play(const AudioSource& source) {
             if (source.loop) {
                 // The music is long: it is read on a thread and starts when it is there.
                 DeviceLock lock(device_);
-                readInBackground(name, path);
+                reading_.insert(name);
+                toRead_.push_back(name);
                 loaded.reset();
                 known = true;
             } else if (!LoadSoundClip(path, *loaded)) {
@@ -257,6 +264,7 @@ void SdlSound::ApplyVolumes(const AudioMixer& mixer) {
     if (device_ == 0) {
         return;
     }
+    StartReading();
     logFailedReads();
     DeviceLock lock(device_);
     for (Voice& voice : voices_) {
@@ -283,7 +291,7 @@ int SdlSound::PlayingCount() const {
     }
     DeviceLock lock(device_);
     return static_cast<int>(std::count_if(voices_.begin(), voices_.end(),
-                                          [](const Voice& voice) { return voice.Busy(); }));
+                                          [](const Voice& voice) { return voice.active; }));
 }
 
 float SdlSound::VolumeOf(const AudioSource& source) const {

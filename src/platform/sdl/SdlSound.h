@@ -33,10 +33,15 @@ public:
     // Applies the current volumes to the voices still playing, so switches are heard at once.
     void ApplyVolumes(const AudioMixer& mixer);
 
-    // Voices playing now, counting a loop whose clip is still being read; for tests and
+    // Begins reading the loops played since the last call. The backend calls it once a frame is
+    // on the screen, so that reading the music never slows the first one down.
+    void StartReading();
+
+    // Voices heard now (a loop whose clip is still being read is not yet); for tests and
     // diagnostics.
     [[nodiscard]] int PlayingCount() const;
-    // The volume (0..1) the source's voice plays at now, or -1 when it plays nowhere.
+    // The volume (0..1) the source's voice plays at now, or will start at once its clip is
+    // read; -1 when it plays nowhere.
     [[nodiscard]] float VolumeOf(const AudioSource& source) const;
 
 private:
@@ -58,7 +63,7 @@ private:
 
     static void mixCallback(void* self, std::uint8_t* stream, int length);
     void mix(std::int16_t* out, int samples);
-    void readInBackground(const std::string& clip, const std::string& path);
+    void readInBackground(const std::string& clip);
     void logFailedReads();
     [[nodiscard]] int voiceOf(const AudioSource& source) const;
     void stopLocked(const AudioSource& source);
@@ -73,6 +78,7 @@ private:
     std::vector<Voice> voices_;
     std::vector<int> sum_;  // the callback's mixing buffer
     std::vector<std::thread> readers_;
+    std::vector<std::string> toRead_;  // loops played but not yet being read
 };
 
 }  // namespace platform

@@ -217,15 +217,16 @@ TEST_F(SdlSoundTest, ALoopPlaysAtTheMixersVolumeUntilStoppedAndAClickEnds) {
     auto& music = MakeSource(scene, "tune", true);
     music.mixerParameter = "MusicVolume";
     music.volume = 0.5f;
-    auto& click = MakeSource(scene, "tune", false);
+    WriteSound("tick");
+    auto& click = MakeSource(scene, "tick", false);
 
     music.Play();
     music.Play();  // starts over rather than playing twice
-    EXPECT_EQ(backend_->PlayingCount(), 1);
     EXPECT_FLOAT_EQ(backend_->VolumeOf(music), 0.5f);
     click.Play();
     click.Play();
-    EXPECT_EQ(backend_->PlayingCount(), 2);
+    // Only the click is heard: the music is read once a frame has begun.
+    EXPECT_EQ(backend_->PlayingCount(), 1);
     EXPECT_FLOAT_EQ(backend_->VolumeOf(click), 1);
 
     // A switch in the mixer is heard on the next frame, on the music already playing.
@@ -237,7 +238,7 @@ TEST_F(SdlSoundTest, ALoopPlaysAtTheMixersVolumeUntilStoppedAndAClickEnds) {
     EXPECT_NEAR(backend_->VolumeOf(music), 0.25f, 1e-4f);
     EXPECT_FLOAT_EQ(backend_->VolumeOf(click), 1);  // another parameter
 
-    // Both are half a second long: the click ends, the loop goes on.
+    // Both are half a second long: the click ends, the loop (on one voice) goes on.
     SDL_Delay(800);
     EXPECT_EQ(backend_->VolumeOf(click), -1);
     EXPECT_EQ(backend_->PlayingCount(), 1);
@@ -251,6 +252,10 @@ TEST_F(SdlSoundTest, ALoopPlaysAtTheMixersVolumeUntilStoppedAndAClickEnds) {
 TEST_F(SdlSoundTest, MusicWhoseSourceIsGoneStopsAndAMissingClipWarnsOnce) {
     auto& music = MakeSource(scene, "tune", true);
     music.Play();
+    backend_->BeginFrame(scene);
+    for (int i = 0; i < 200 && backend_->PlayingCount() == 0; ++i) {
+        SDL_Delay(5);  // being read
+    }
     EXPECT_EQ(backend_->PlayingCount(), 1);
     scene.DestroyImmediate(music.gameObject());
     backend_->BeginFrame(scene);
@@ -272,13 +277,15 @@ TEST_F(SdlSoundTest, MusicStoppedWhileItIsStillBeingReadNeverStarts) {
     WriteSound("long", 300);  // as long as the game's music: read on its own thread
     auto& music = MakeSource(scene, "long", true);
     music.Play();
+    backend_->BeginFrame(scene);  // the reading begins
     music.Stop();
     SDL_Delay(400);  // no frame between: nothing but the stop keeps it from starting
     EXPECT_EQ(backend_->PlayingCount(), 0);
 
     // Played again and the backend closed before it is read: closing waits for nothing to start.
     music.Play();
-    EXPECT_EQ(backend_->PlayingCount(), 1);
+    backend_->BeginFrame(scene);
+    EXPECT_EQ(backend_->VolumeOf(music), 1);
     scene.audio = nullptr;
     backend_.reset();
 }
