@@ -15,8 +15,21 @@ if [ "${1:-}" = "test" ]; then
     wanted+=("${testing[@]}")
 fi
 
+# A node from elsewhere (NodeSource) bundles its own npm, which Debian's npm cannot sit beside:
+# for these two the command is what counts.
+provided_by_command() {
+    case "$1" in
+        nodejs) command -v node >/dev/null 2>&1 ;;
+        npm) command -v npm >/dev/null 2>&1 ;;
+        *) return 1 ;;
+    esac
+}
+
 missing=()
 for pkg in "${wanted[@]}"; do
+    if provided_by_command "$pkg"; then
+        continue
+    fi
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
         missing+=("$pkg")
     fi
