@@ -31,6 +31,8 @@ bool QuadTarget(const LocalRect& rect, const Placement& placement, const Camera&
     if (width < 0.5f || height < 0.5f) {
         return false;
     }
+    // The rectangle's centre goes through the object's scale and rotation like any point of it;
+    // SDL then flips and turns the picture about that centre, which is the same thing.
     const float cx = (rect.left + rect.right) / 2 * placement.scale.x;
     const float cy = (rect.bottom + rect.top) / 2 * placement.scale.y;
     const float radians = placement.rotation * 3.14159265358979f / 180.0f;
@@ -47,25 +49,11 @@ bool QuadTarget(const LocalRect& rect, const Placement& placement, const Camera&
 void DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source,
               const LocalRect& rect, const Placement& placement, const Camera& camera,
               int pixelHeight, Color tint) {
-    const float ppu = PixelsPerUnit(camera);
-    const float width = std::fabs((rect.right - rect.left) * placement.scale.x) * ppu;
-    const float height = std::fabs((rect.top - rect.bottom) * placement.scale.y) * ppu;
-    if (texture == nullptr || width < 0.5f || height < 0.5f || tint.a <= 0) {
+    SDL_FRect target{};
+    if (texture == nullptr || tint.a <= 0 ||
+        !QuadTarget(rect, placement, camera, pixelHeight, target.x, target.y, target.w, target.h)) {
         return;
     }
-    // The rectangle's centre goes through the object's scale and rotation like any point of it;
-    // SDL then flips and turns the picture about that centre, which is the same thing.
-    const float cx = (rect.left + rect.right) / 2 * placement.scale.x;
-    const float cy = (rect.bottom + rect.top) / 2 * placement.scale.y;
-    const float radians = placement.rotation * 3.14159265358979f / 180.0f;
-    const float c = std::cos(radians);
-    const float s = std::sin(radians);
-    const Vec3 world{placement.position.x + cx * c - cy * s, placement.position.y + cx * s + cy * c,
-                     0};
-    const Vec3 screen = camera.WorldToScreen(world);
-    const SDL_FRect target{screen.x - width / 2,
-                           static_cast<float>(pixelHeight) - screen.y - height / 2, width, height};
-
     SetTint(texture, tint);
 
     int flip = SDL_FLIP_NONE;
