@@ -73,7 +73,7 @@ set_property(TARGET berrykeep_app PROPERTY SOURCES ${berrykeep_app_sources})
 
 # The browser backend. The draw list is backend-free and shared with the desktop's.
 berrykeep_sources(WEB_SOURCES src/platform/web)
-add_library(berrykeep_web STATIC ${WEB_SOURCES} "${CMAKE_SOURCE_DIR}/src/platform/sdl/DrawList.cpp")
+add_library(berrykeep_web STATIC ${WEB_SOURCES})
 target_link_libraries(berrykeep_web PUBLIC berrykeep_platform PRIVATE berrykeep_stb)
 
 set(berrykeep_site "${CMAKE_BINARY_DIR}/site")

@@ -8,7 +8,7 @@
 #include "platform/AudioSource.h"
 #include "platform/Backend.h"
 #include "platform/Input.h"
-#include "platform/sdl/DrawList.h"
+#include "platform/DrawList.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

@@ -8,7 +8,7 @@
 #include "platform/Backend.h"
 #include "platform/Input.h"
 #include "platform/Math.h"
-#include "platform/sdl/DrawList.h"
+#include "platform/DrawList.h"
 
 struct EmscriptenTouchEvent;
 struct EmscriptenMouseEvent;

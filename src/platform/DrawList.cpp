@@ -1,4 +1,4 @@
-#include "platform/sdl/DrawList.h"
+#include "platform/DrawList.h"
 
 #include <algorithm>
 
