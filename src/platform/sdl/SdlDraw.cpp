@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/MaterialPieces.h"
 #include "platform/MeshDrawer.h"
 #include "platform/ParticleEmitter.h"
 #include "platform/Scene.h"
@@ -26,10 +27,6 @@ Placement placementOf(const SceneObject& object) {
 
 LocalRect centred(Vec2 size) {
     return {-size.x / 2, -size.y / 2, size.x / 2, size.y / 2};
-}
-
-Color lighter(Color c) {
-    return {Lerp(c.r, 1, 0.5f), Lerp(c.g, 1, 0.5f), Lerp(c.b, 1, 0.5f), c.a};
 }
 
 struct TextureSize {
@@ -300,51 +297,22 @@ void SdlBackend::drawItem(const DrawItem& item, const Camera& camera) {
 
 void SdlBackend::drawMesh(const MeshDrawer& mesh, const Camera& camera) {
     const Placement placement = placementOf(mesh.gameObject());
-    const LocalRect whole = centred(mesh.size);
-    const Color color = mesh.GetColor();
     SDL_Texture* picture = mesh.sprite.IsSet() ? textures_->Get(mesh.sprite.name) : nullptr;
-
-    if (mesh.material == "bar") {
-        // A picture is uncovered from the left; without one a rounded bar grows to the fill.
-        auto fillTo = [&](float fraction, Color tint) {
-            if (fraction <= 0) {
-                return;
-            }
-            const LocalRect rect{whole.left, whole.bottom,
-                                 whole.left + (whole.right - whole.left) * fraction, whole.top};
-            if (picture == nullptr) {
-                DrawQuad(renderer_, textures_->RoundedBox(), nullptr, rect, placement, camera,
-                         pixelHeight_, tint);
-                return;
-            }
-            const TextureSize size = sizeOf(picture);
-            const SDL_Rect source{
-                0, 0, static_cast<int>(static_cast<float>(size.width) * fraction + 0.5f),
-                size.height};
-            DrawQuad(renderer_, picture, &source, rect, placement, camera, pixelHeight_, tint);
-        };
-        // The charge is the part still moving; the settled fill is drawn over it.
-        fillTo(Clamp01(mesh.GetFloat("_LerpCharge")), lighter(color));
-        fillTo(Clamp01(mesh.GetFloat("_LerpFill")), color);
-    } else if (mesh.material == "load") {
-        // Fills from the bottom up.
-        const float load = Clamp01(mesh.GetFloat("_Load"));
-        if (load <= 0) {
-            return;
-        }
-        const LocalRect rect{whole.left, whole.bottom, whole.right,
-                             whole.bottom + (whole.top - whole.bottom) * load};
-        if (picture == nullptr) {
+    const TextureSize size = sizeOf(picture);
+    for (const MaterialPiece& piece : MaterialPieces(mesh)) {
+        const LocalRect rect{piece.left, piece.bottom, piece.right, piece.top};
+        if (piece.roundedBox) {
             DrawQuad(renderer_, textures_->RoundedBox(), nullptr, rect, placement, camera,
-                     pixelHeight_, color);
-            return;
+                     pixelHeight_, piece.tint);
+            continue;
         }
-        const TextureSize size = sizeOf(picture);
-        const int rows = static_cast<int>(static_cast<float>(size.height) * load + 0.5f);
-        const SDL_Rect source{0, size.height - rows, size.width, rows};
-        DrawQuad(renderer_, picture, &source, rect, placement, camera, pixelHeight_, color);
-    } else if (picture != nullptr) {
-        DrawQuad(renderer_, picture, nullptr, whole, placement, camera, pixelHeight_, color);
+        auto pixel = [](float fraction, int length) {
+            return static_cast<int>(fraction * static_cast<float>(length) + 0.5f);
+        };
+        const int x0 = pixel(piece.u0, size.width), x1 = pixel(piece.u1, size.width);
+        const int y0 = pixel(piece.v0, size.height), y1 = pixel(piece.v1, size.height);
+        const SDL_Rect source{x0, y0, x1 - x0, y1 - y0};
+        DrawQuad(renderer_, picture, &source, rect, placement, camera, pixelHeight_, piece.tint);
     }
 }
 

@@ -1,6 +1,7 @@
 // Drawing a frame: the letter-box, then every drawer far to near.
 #include <cmath>
 
+#include "platform/MaterialPieces.h"
 #include "platform/MeshDrawer.h"
 #include "platform/ParticleEmitter.h"
 #include "platform/Scene.h"
@@ -51,10 +52,6 @@ ScreenQuad place(const Rect& rect, const SceneObject& object, const Camera& came
 
 float pixelsPerUnit(const Camera& camera) {
     return camera.orthographicSize > 0 ? camera.View().height / (2 * camera.orthographicSize) : 0;
-}
-
-Color lighter(Color c) {
-    return {Lerp(c.r, 1, 0.5f), Lerp(c.g, 1, 0.5f), Lerp(c.b, 1, 0.5f), c.a};
 }
 
 }  // namespace
@@ -131,42 +128,18 @@ void WebBackend::drawItem(const DrawItem& item, const Camera& camera) {
 
 void WebBackend::drawMesh(const MeshDrawer& mesh, const Camera& camera) {
     const SceneObject& object = mesh.gameObject();
-    const Rect whole = centred(mesh.size);
-    const Color color = mesh.GetColor();
     const GlTexture* picture = mesh.sprite.IsSet() ? &textures_->Get(mesh.sprite.name) : nullptr;
-
-    if (mesh.material == "bar") {
-        // A picture is uncovered from the left; without one a rounded bar grows to the fill.
-        auto fillTo = [&](float fraction, Color tint) {
-            if (fraction <= 0) {
-                return;
-            }
-            const Rect rect{whole.left, whole.bottom,
-                            whole.left + (whole.right - whole.left) * fraction, whole.top};
-            ScreenQuad quad = place(rect, object, camera);
-            if (picture != nullptr) {
-                quad.u1 = fraction;
-            }
-            renderer_->Draw(picture != nullptr ? *picture : textures_->RoundedBox(), quad, tint);
-        };
-        // The charge is the part still moving; the settled fill is drawn over it.
-        fillTo(Clamp01(mesh.GetFloat("_LerpCharge")), lighter(color));
-        fillTo(Clamp01(mesh.GetFloat("_LerpFill")), color);
-    } else if (mesh.material == "load") {
-        // Fills from the bottom up.
-        const float load = Clamp01(mesh.GetFloat("_Load"));
-        if (load <= 0) {
-            return;
+    for (const MaterialPiece& piece : MaterialPieces(mesh)) {
+        ScreenQuad quad = place({piece.left, piece.bottom, piece.right, piece.top}, object, camera);
+        if (piece.roundedBox || picture == nullptr) {
+            renderer_->Draw(textures_->RoundedBox(), quad, piece.tint);
+            continue;
         }
-        const Rect rect{whole.left, whole.bottom, whole.right,
-                        whole.bottom + (whole.top - whole.bottom) * load};
-        ScreenQuad quad = place(rect, object, camera);
-        if (picture != nullptr) {
-            quad.v0 = 1 - load;  // the picture's bottom rows
-        }
-        renderer_->Draw(picture != nullptr ? *picture : textures_->RoundedBox(), quad, color);
-    } else if (picture != nullptr) {
-        renderer_->Draw(*picture, place(whole, object, camera), color);
+        quad.u0 = piece.u0;
+        quad.v0 = piece.v0;
+        quad.u1 = piece.u1;
+        quad.v1 = piece.v1;
+        renderer_->Draw(*picture, quad, piece.tint);
     }
 }
 
