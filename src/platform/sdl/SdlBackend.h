@@ -7,8 +7,9 @@
 
 #include "platform/AudioSource.h"
 #include "platform/Backend.h"
-#include "platform/Input.h"
 #include "platform/DrawList.h"
+#include "platform/Input.h"
+#include "platform/sdl/SdlTextures.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -21,7 +22,6 @@ struct Camera;
 class MeshDrawer;
 class SdlSound;
 class SdlTexts;
-class SdlTextures;
 
 struct SdlOptions {
     int width = 540;  // window size in screen points
@@ -95,6 +95,9 @@ private:
     void readOutputSize();
     void drawItem(const DrawItem& item, const Camera& camera);
     void drawMesh(const MeshDrawer& mesh, const Camera& camera);
+    // An upright picture already at its size on screen, its solid middle copied unblended.
+    void copyUpright(const SdlTextures::SizedPicture& picture, int x, int y, int width, int height,
+                     bool opaqueTint);
     void prepareFrameTarget();
 
     std::string assets_;

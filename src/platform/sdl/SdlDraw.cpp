@@ -239,14 +239,15 @@ void SdlBackend::drawItem(const DrawItem& item, const Camera& camera) {
                 // An upright sprite is copied from a picture made at its size on screen.
                 const int w = static_cast<int>(std::lround(width));
                 const int h = static_cast<int>(std::lround(height));
-                SDL_Texture* sized = textures_->GetSized(drawer.sprite.name, w, h);
+                const SdlTextures::SizedPicture sized =
+                    textures_->GetSizedPicture(drawer.sprite.name, w, h);
                 int tw = 0, th = 0;
-                if (sized != nullptr && SDL_QueryTexture(sized, nullptr, nullptr, &tw, &th) == 0 &&
-                    tw == w && th == h) {
-                    const SDL_Rect target{static_cast<int>(std::lround(x)),
-                                          static_cast<int>(std::lround(y)), w, h};
-                    SetTint(sized, drawer.color);
-                    SDL_RenderCopy(renderer_, sized, nullptr, &target);
+                if (sized.texture != nullptr &&
+                    SDL_QueryTexture(sized.texture, nullptr, nullptr, &tw, &th) == 0 && tw == w &&
+                    th == h) {
+                    SetTint(sized.texture, drawer.color);
+                    copyUpright(sized, static_cast<int>(std::lround(x)),
+                                static_cast<int>(std::lround(y)), w, h, drawer.color.a >= 1);
                     break;
                 }
             }
@@ -293,6 +294,33 @@ void SdlBackend::drawItem(const DrawItem& item, const Camera& camera) {
             break;
         }
     }
+}
+
+void SdlBackend::copyUpright(const SdlTextures::SizedPicture& picture, int x, int y, int width,
+                             int height, bool opaqueTint) {
+    const SDL_Rect whole{0, 0, width, height};
+    const SDL_Rect core{picture.opaqueX, picture.opaqueY, picture.opaqueWidth,
+                        picture.opaqueHeight};
+    // Worth splitting only when most of the picture is solid.
+    if (!opaqueTint || core.w * core.h * 2 < width * height) {
+        const SDL_Rect target{x, y, width, height};
+        SDL_RenderCopy(renderer_, picture.texture, &whole, &target);
+        return;
+    }
+    auto copy = [&](SDL_Rect source) {
+        if (source.w > 0 && source.h > 0) {
+            const SDL_Rect target{x + source.x, y + source.y, source.w, source.h};
+            SDL_RenderCopy(renderer_, picture.texture, &source, &target);
+        }
+    };
+    // The solid middle is copied as it is; only the edges around it are blended.
+    SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_NONE);
+    copy(core);
+    SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
+    copy({0, 0, width, core.y});
+    copy({0, core.y + core.h, width, height - core.y - core.h});
+    copy({0, core.y, core.x, core.h});
+    copy({core.x + core.w, core.y, width - core.x - core.w, core.h});
 }
 
 void SdlBackend::drawMesh(const MeshDrawer& mesh, const Camera& camera) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Log.h"
@@ -86,6 +87,70 @@ SDL_Surface* scaleSmoothly(SDL_Surface* source, int width, int height) {
     return result;
 }
 
+// The largest band of fully opaque rows around the middle, each opaque across the same columns:
+// found from the middle row outwards, keeping the biggest rectangle seen.
+SdlTextures::SizedPicture opaqueCore(SDL_Surface* surface) {
+    SdlTextures::SizedPicture core;
+    const int w = surface->w;
+    const int h = surface->h;
+    auto opaque = [&](int x, int y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        return (row[x] >> 24) == 0xFF;
+    };
+    // The opaque run through the middle column of a row, or an empty run.
+    auto run = [&](int y, int& left, int& right) {
+        const int middle = w / 2;
+        if (!opaque(middle, y)) {
+            left = 1;
+            right = 0;
+            return;
+        }
+        left = middle;
+        right = middle;
+        while (left > 0 && opaque(left - 1, y)) {
+            --left;
+        }
+        while (right + 1 < w && opaque(right + 1, y)) {
+            ++right;
+        }
+    };
+    int left = 0, right = 0;
+    run(h / 2, left, right);
+    if (left > right) {
+        return core;
+    }
+    int top = h / 2, bottom = h / 2;
+    long best = 0;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (int y : {top - 1, bottom + 1}) {
+            if (y < 0 || y >= h) {
+                continue;
+            }
+            int l = 0, r = 0;
+            run(y, l, r);
+            const int nl = std::max(left, l), nr = std::min(right, r);
+            // Keep growing while the band stays at least half as wide as it started.
+            if (nl <= nr && (nr - nl) * 2 >= (right - left)) {
+                left = nl;
+                right = nr;
+                (y < top ? top : bottom) = y;
+                grew = true;
+            }
+        }
+        const long area = static_cast<long>(right - left + 1) * (bottom - top + 1);
+        if (area > best) {
+            best = area;
+            core.opaqueX = left;
+            core.opaqueY = top;
+            core.opaqueWidth = right - left + 1;
+            core.opaqueHeight = bottom - top + 1;
+        }
+    }
+    return core;
+}
+
 }  // namespace
 
 SdlTextures::SdlTextures(SDL_Renderer* renderer, std::string directory)
@@ -96,7 +161,7 @@ SdlTextures::SdlTextures(SDL_Renderer* renderer, std::string directory)
 
 SdlTextures::~SdlTextures() {
     for (auto& [key, sized] : sized_) {
-        SDL_DestroyTexture(sized.texture);
+        SDL_DestroyTexture(sized.picture.texture);
     }
     for (auto& [name, picture] : loaded_) {
         if (picture.texture != placeholder_) {
@@ -143,35 +208,43 @@ SDL_Texture* SdlTextures::Get(const std::string& name) {
 }
 
 SDL_Texture* SdlTextures::GetSized(const std::string& name, int width, int height) {
+    return GetSizedPicture(name, width, height).texture;
+}
+
+SdlTextures::SizedPicture SdlTextures::GetSizedPicture(const std::string& name, int width,
+                                                       int height) {
     const Picture& picture = load(name);
     if (picture.texture == nullptr || picture.surface == nullptr || width <= 0 || height <= 0 ||
         width > picture.surface->w || height > picture.surface->h) {
-        return picture.texture;  // enlarging gains nothing over drawing the picture itself
+        return {picture.texture};  // enlarging gains nothing over drawing the picture itself
     }
     SizeKey key{name, width, height};
     if (auto it = sized_.find(key); it != sized_.end()) {
         recent_.splice(recent_.begin(), recent_, it->second.age);
-        return it->second.texture;
+        return it->second.picture;
     }
     SDL_Surface* scaled = scaleSmoothly(picture.surface, width, height);
-    SDL_Texture* texture =
-        scaled != nullptr ? SDL_CreateTextureFromSurface(renderer_, scaled) : nullptr;
-    SDL_FreeSurface(scaled);
-    if (texture == nullptr) {
-        return picture.texture;
+    SizedPicture sized;
+    if (scaled != nullptr) {
+        sized = opaqueCore(scaled);
+        sized.texture = SDL_CreateTextureFromSurface(renderer_, scaled);
     }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_FreeSurface(scaled);
+    if (sized.texture == nullptr) {
+        return {picture.texture};
+    }
+    SDL_SetTextureBlendMode(sized.texture, SDL_BLENDMODE_BLEND);
     // Pop-ins and bounces pass through many sizes once; only the sizes in use stay.
     constexpr std::size_t kKept = 768;
     if (sized_.size() >= kKept) {
         auto oldest = sized_.find(recent_.back());
-        SDL_DestroyTexture(oldest->second.texture);
+        SDL_DestroyTexture(oldest->second.picture.texture);
         sized_.erase(oldest);
         recent_.pop_back();
     }
     recent_.push_front(key);
-    sized_.emplace(std::move(key), Sized{texture, recent_.begin()});
-    return texture;
+    sized_.emplace(std::move(key), Sized{sized, recent_.begin()});
+    return sized;
 }
 
 }  // namespace platform

@@ -25,6 +25,13 @@ public:
     // The picture scaled once, smoothly, to exactly this many pixels; drawing it then copies
     // pixels instead of scaling them every frame (the software renderer's dearest work).
     [[nodiscard]] SDL_Texture* GetSized(const std::string& name, int width, int height);
+    // The same, with the part of it that is fully opaque: that part can be copied without
+    // blending, which the software renderer does several times faster.
+    struct SizedPicture {
+        SDL_Texture* texture = nullptr;
+        int opaqueX = 0, opaqueY = 0, opaqueWidth = 0, opaqueHeight = 0;
+    };
+    [[nodiscard]] SizedPicture GetSizedPicture(const std::string& name, int width, int height);
     // A plain white rounded rectangle, for bars and particles without a picture.
     [[nodiscard]] SDL_Texture* RoundedBox() const { return rounded_; }
 
@@ -35,7 +42,7 @@ private:
     };
     using SizeKey = std::tuple<std::string, int, int>;
     struct Sized {
-        SDL_Texture* texture;
+        SizedPicture picture;
         std::list<SizeKey>::iterator age;
     };
 
