@@ -215,7 +215,24 @@ bool SdlBackend::Screenshot(const std::string& path) {
 
 void SdlBackend::WaitForEvents(double maxSeconds) {
     const double milliseconds = std::clamp(maxSeconds * 1000.0, 0.0, 3600000.0);
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(milliseconds));
+    // A window system wakes SDL's wait when an event comes. Without one (the offscreen and
+    // dummy drivers) SDL looks every millisecond, which keeps a still game busy; there the
+    // queue is looked at every 10 ms instead, late enough for no one to feel.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool windowSystem = driver != nullptr && std::strcmp(driver, "offscreen") != 0 &&
+                              std::strcmp(driver, "dummy") != 0;
+    if (windowSystem) {
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(milliseconds));
+        return;
+    }
+    const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(milliseconds);
+    while (SDL_GetTicks64() < until) {
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+            return;
+        }
+        SDL_Delay(static_cast<Uint32>(std::min<Uint64>(10, until - SDL_GetTicks64())));
+    }
 }
 
 }  // namespace platform
