@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/DrawRules.h"
 #include "platform/MaterialPieces.h"
 #include "platform/MeshDrawer.h"
 #include "platform/ParticleEmitter.h"
@@ -265,16 +266,9 @@ void SdlBackend::drawItem(const DrawItem& item, const Camera& camera) {
             if (text == nullptr || text->lineHeight <= 0) {
                 break;
             }
-            // The texture's line height is the label's font size, in the object's own units.
-            const float unitsPerTexel = label.fontSize / static_cast<float>(text->lineHeight);
-            const float width = static_cast<float>(text->width) * unitsPerTexel;
-            const float height = static_cast<float>(text->height) * unitsPerTexel;
-            const float left = label.align == TextAlign::Left    ? 0
-                               : label.align == TextAlign::Right ? -width
-                                                                 : -width / 2;
-            DrawQuad(renderer_, text->texture, nullptr,
-                     {left, -height / 2, left + width, height / 2}, placement, camera, pixelHeight_,
-                     label.color);
+            const TextBox box = LabelBox(label, text->width, text->height, text->lineHeight);
+            DrawQuad(renderer_, text->texture, nullptr, {box.left, box.bottom, box.right, box.top},
+                     placement, camera, pixelHeight_, label.color);
             break;
         }
         case DrawItem::Kind::Mesh:
@@ -285,9 +279,7 @@ void SdlBackend::drawItem(const DrawItem& item, const Camera& camera) {
             SDL_Texture* texture = emitter.sprite.IsSet() ? textures_->Get(emitter.sprite.name)
                                                           : textures_->RoundedBox();
             for (const ParticleEmitter::Particle& p : emitter.Particles()) {
-                // Particles fade out over their life.
-                Color tint = emitter.color;
-                tint.a *= p.lifetime > 0 ? Clamp01(1 - p.age / p.lifetime) : 0;
+                const Color tint = ParticleTint(emitter.color, p);
                 DrawQuad(renderer_, texture, nullptr, centred({p.size, p.size}),
                          {p.position, {1, 1, 1}, p.rotation}, camera, pixelHeight_, tint);
             }

@@ -1,6 +1,7 @@
 // Drawing a frame: the letter-box, then every drawer far to near.
 #include <cmath>
 
+#include "platform/DrawRules.h"
 #include "platform/MaterialPieces.h"
 #include "platform/MeshDrawer.h"
 #include "platform/ParticleEmitter.h"
@@ -93,15 +94,10 @@ void WebBackend::drawItem(const DrawItem& item, const Camera& camera) {
             if (text == nullptr || text->lineHeight <= 0) {
                 break;
             }
-            // The texture's line height is the label's font size, in the object's own units.
-            const float unitsPerTexel = label.fontSize / static_cast<float>(text->lineHeight);
-            const float width = static_cast<float>(text->texture.width) * unitsPerTexel;
-            const float height = static_cast<float>(text->texture.height) * unitsPerTexel;
-            const float left = label.align == TextAlign::Left    ? 0
-                               : label.align == TextAlign::Right ? -width
-                                                                 : -width / 2;
+            const TextBox box =
+                LabelBox(label, text->texture.width, text->texture.height, text->lineHeight);
             renderer_->Draw(text->texture,
-                            place({left, -height / 2, left + width, height / 2}, object, camera),
+                            place({box.left, box.bottom, box.right, box.top}, object, camera),
                             label.color);
             break;
         }
@@ -113,9 +109,7 @@ void WebBackend::drawItem(const DrawItem& item, const Camera& camera) {
             const GlTexture& texture = emitter.sprite.IsSet() ? textures_->Get(emitter.sprite.name)
                                                               : textures_->RoundedBox();
             for (const ParticleEmitter::Particle& p : emitter.Particles()) {
-                // Particles fade out over their life.
-                Color tint = emitter.color;
-                tint.a *= p.lifetime > 0 ? Clamp01(1 - p.age / p.lifetime) : 0;
+                const Color tint = ParticleTint(emitter.color, p);
                 renderer_->Draw(
                     texture,
                     place(centred({p.size, p.size}), p.position, {1, 1, 1}, p.rotation, camera),
