@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/Log.h"
+#include "platform/RoundedBox.h"
 
 namespace platform {
 namespace {
@@ -17,27 +18,11 @@ constexpr float kCornerRadius = 14;
 // White, with anti-aliased round corners; an outlined box has a grey rim so that a placeholder
 // stays visible in any tint.
 SDL_Texture* makeRoundedBox(SDL_Renderer* renderer, bool outlined) {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, kBoxSize, kBoxSize, 32, SDL_PIXELFORMAT_RGBA32);
+    std::vector<std::uint8_t> pixels = RoundedBoxPixels(kBoxSize, kCornerRadius, outlined);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kBoxSize, kBoxSize, 32,
+                                                              kBoxSize * 4, SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr) {
         return nullptr;
-    }
-    const float half = kBoxSize / 2.0f;
-    for (int y = 0; y < kBoxSize; ++y) {
-        auto* row =
-            reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
-        for (int x = 0; x < kBoxSize; ++x) {
-            // Distance outside the rounded rectangle, negative inside.
-            const float dx = std::fabs(x + 0.5f - half) - (half - kCornerRadius);
-            const float dy = std::fabs(y + 0.5f - half) - (half - kCornerRadius);
-            const float outside = std::hypot(std::fmax(dx, 0.0f), std::fmax(dy, 0.0f)) +
-                                  std::fmin(std::fmax(dx, dy), 0.0f) - kCornerRadius;
-            const float coverage = std::fmin(std::fmax(0.5f - outside, 0.0f), 1.0f);
-            const bool rim = outlined && outside > -4;
-            const Uint8 shade = rim ? 150 : 255;
-            row[x] = SDL_MapRGBA(surface->format, shade, shade, shade,
-                                 static_cast<Uint8>(std::lround(coverage * 255)));
-        }
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
     SDL_FreeSurface(surface);

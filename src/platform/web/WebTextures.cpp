@@ -5,7 +5,7 @@
 #include <stb_image.h>
 
 #include "platform/Log.h"
-#include "platform/web/RoundedBox.h"
+#include "platform/RoundedBox.h"
 
 namespace platform {
 namespace {

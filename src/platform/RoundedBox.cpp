@@ -1,4 +1,4 @@
-#include "platform/web/RoundedBox.h"
+#include "platform/RoundedBox.h"
 
 #include <cmath>
 
