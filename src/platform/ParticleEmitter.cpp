@@ -1,50 +1,10 @@
+#include "platform/ParticleEmitter.h"
+
 #include <cmath>
 
-#include "platform/AudioMixer.h"
-#include "platform/AudioSource.h"
-#include "platform/BoxCollider.h"
-#include "platform/ParticleEmitter.h"
 #include "platform/Scene.h"
 
 namespace platform {
-
-bool BoxCollider::Contains(Vec3 world) const {
-    const SceneObject& object = gameObject();
-    const Vec3 scale = object.worldScale();
-    const Vec3 centre = object.TransformPoint({offset.x, offset.y, 0});
-    const float halfWidth = std::fabs(size.x * scale.x) / 2;
-    const float halfHeight = std::fabs(size.y * scale.y) / 2;
-    return std::fabs(world.x - centre.x) <= halfWidth &&
-           std::fabs(world.y - centre.y) <= halfHeight;
-}
-
-float AudioMixer::Gain(std::string_view name) const {
-    float decibels = 0;
-    if (!GetFloat(name, decibels)) {
-        return 1;
-    }
-    if (decibels <= -80) {
-        return 0;
-    }
-    return std::pow(10.0f, decibels / 20.0f);
-}
-
-void AudioSource::Play() {
-    ++playCount_;
-    lastPlayTime_ = scene().time.time;
-    lastPlayFrame_ = scene().time.frameCount;
-    playing_ = true;
-    if (scene().audio != nullptr) {
-        scene().audio->Play(*this);
-    }
-}
-
-void AudioSource::Stop() {
-    playing_ = false;
-    if (scene().audio != nullptr) {
-        scene().audio->Stop(*this);
-    }
-}
 
 float ParticleEmitter::next(float lo, float hi) {
     seed_ = seed_ * 1664525u + 1013904223u;
