@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -127,7 +128,12 @@ TEST(CrashSafeSaveTest, AKilledGameLeavesTheLastWholeSavedGameOrTheOneBefore) {
             std::uniform_int_distribution<int>(0, runMicroseconds)(random)));
         kill(child, SIGKILL);
         waitpid(child, &status, 0);
-        killedMidway += WIFSIGNALED(status) ? 1 : 0;
+        if (WIFSIGNALED(status)) {
+            ++killedMidway;
+        } else {
+            // The run was quicker than the first one: later kills come sooner.
+            runMicroseconds = std::max(1, runMicroseconds * 3 / 4);
+        }
 
         const std::string found = readSavedGame(dir);
         EXPECT_TRUE(saves.count(found) == 1)
