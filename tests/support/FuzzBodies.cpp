@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/GameScene.h"
+#include "app/RunModes.h"
 #include "app/ScriptedMode.h"
 #include "app/Tuning.h"
 #include "game/board/FieldBase.h"
@@ -25,7 +26,8 @@
 namespace {
 
 const Tuning& tuning() {
-    static const Tuning loaded = Tuning::Load(std::string(BERRYKEEP_SOURCE_ASSETS) + "/tuning.json");
+    static const Tuning loaded =
+        Tuning::Load(std::string(BERRYKEEP_SOURCE_ASSETS) + "/tuning.json");
     return loaded;
 }
 
@@ -62,8 +64,8 @@ void FuzzBoardString(const std::uint8_t* data, std::size_t size) {
 }
 
 void FuzzPreferenceStore(const std::uint8_t* data, std::size_t size) {
-    static const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("berrykeep-fuzz-store-" + std::to_string(::getpid()));
+    static const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                             ("berrykeep-fuzz-store-" + std::to_string(::getpid()));
     std::error_code error;
     std::filesystem::create_directories(dir, error);
     // A key file made once; the database file gets the input's bytes.
@@ -77,8 +79,8 @@ void FuzzPreferenceStore(const std::uint8_t* data, std::size_t size) {
             std::filesystem::remove(entry.path(), error);
         }
     }
-    std::ofstream(dir / "prefs.db", std::ios::binary).write(reinterpret_cast<const char*>(data),
-                                                             static_cast<std::streamsize>(size));
+    std::ofstream(dir / "prefs.db", std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     platform::LogCapture quiet;
     platform::SqlitePreferenceStore store(dir.string());
     store.Initialise();
@@ -96,11 +98,7 @@ void FuzzScript(const std::uint8_t* data, std::size_t size) {
     platform::HeadlessBackend backend;
     // A script may ask for any number of frames; the fuzzer's time goes to the reader instead.
     int framesLeft = 200;
-    ScriptDriver driver;
-    driver.pointerDown = [&](platform::Vec3 at) { backend.PointerDown(*game.scene, at); };
-    driver.pointerMove = [&](platform::Vec3 at) { backend.PointerMove(*game.scene, at); };
-    driver.pointerUp = [&](platform::Vec3 at) { backend.PointerUp(*game.scene, at); };
-    driver.setKey = [&](platform::Key key, bool held) { backend.SetKey(key, held); };
+    ScriptDriver driver = HeadlessDriver(*game.scene, backend);
     driver.runFrame = [&] {
         if (framesLeft > 0) {
             --framesLeft;
