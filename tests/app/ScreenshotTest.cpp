@@ -11,6 +11,7 @@
 #include "platform/sdl/SdlFixture.h"
 #include "platform/store/SqlitePreferenceStore.h"
 #include "support/PlayerData.h"
+#include "support/ScopedEnv.h"
 #include "support/ScriptRun.h"
 
 namespace {
@@ -22,19 +23,8 @@ using platform::testing::Shot;
 // read back and sampled where the scene puts things.
 class ScreenshotTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        for (const auto& [name, value] : saved_) {
-            if (value.empty()) {
-                unsetenv(name.c_str());
-            } else {
-                setenv(name.c_str(), value.c_str(), 1);
-            }
-        }
-    }
-
     int play(const std::string& script, const std::string& dataDir) {
-        keep("SDL_VIDEODRIVER", "offscreen");
-        keep("SDL_AUDIODRIVER", "dummy");
+        const WindowlessSdl windowless;
         const std::string path = work.Path() + "/script.txt";
         std::ofstream(path) << script;
         const std::string command = std::string(BERRYKEEP_BINARY) + " --seed 4 --data-dir " +
@@ -60,14 +50,6 @@ protected:
 
     TempDir work;
     const Rgb background{250, 240, 222};
-
-private:
-    void keep(const char* name, const char* value) {
-        const char* old = std::getenv(name);
-        saved_.emplace_back(name, old != nullptr ? old : "");
-        setenv(name, value, 1);
-    }
-    std::vector<std::pair<std::string, std::string>> saved_;
 };
 
 TEST_F(ScreenshotTest, TheStartScreenAndTheFirstTutorialStep) {

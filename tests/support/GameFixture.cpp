@@ -5,7 +5,8 @@
 #include "platform/Backend.h"
 #include "platform/Random.h"
 
-GameFixture::GameFixture() : tuning(Tuning::Load(std::string(BERRYKEEP_SOURCE_ASSETS) + "/tuning.json")) {
+GameFixture::GameFixture()
+    : tuning(Tuning::Load(std::string(BERRYKEEP_SOURCE_ASSETS) + "/tuning.json")) {
     platform::Preferences::Use(&store);
 }
 
@@ -23,6 +24,9 @@ void GameFixture::Build(std::uint64_t seed) {
 void GameFixture::Frame(int count) {
     for (int i = 0; i < count; ++i) {
         platform::RunFrame(*scene, backend);
+        if (afterFrame) {
+            afterFrame();
+        }
     }
 }
 

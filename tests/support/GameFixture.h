@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,8 @@ protected:
     platform::LogCapture log;
     std::unique_ptr<platform::Scene> scene;
     platform::HeadlessBackend backend;
+    // Runs after every frame (a test that also draws the scene elsewhere).
+    std::function<void()> afterFrame;
     GameSceneParts parts;
     Tuning tuning;
 };

@@ -8,6 +8,7 @@
 
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/sdl/FramePlan.h"
 #include "platform/sdl/SdlSound.h"
 #include "platform/sdl/SdlTexts.h"
 #include "platform/sdl/SdlTextures.h"
@@ -27,7 +28,9 @@ bool isOffscreenDriver() {
 }  // namespace
 
 SdlBackend::SdlBackend(std::string assetsDirectory, SdlOptions options)
-    : assets_(std::move(assetsDirectory)), options_(std::move(options)) {
+    : assets_(std::move(assetsDirectory)),
+      options_(std::move(options)),
+      plan_(std::make_unique<FramePlan>()) {
     if (options_.windowless) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     }
@@ -179,38 +182,54 @@ void SdlBackend::Stop(const AudioSource& source) {
     }
 }
 
-bool SdlBackend::Screenshot(const std::string& path) {
+bool SdlBackend::readFrame(std::vector<std::uint8_t>& pixels, int& width, int& height) {
     if (renderer_ == nullptr || !drawn_) {
-        Log::Warning("no screenshot: nothing has been drawn yet");
         return false;
     }
-    int width = pixelWidth_;
-    int height = pixelHeight_;
+    width = pixelWidth_;
+    height = pixelHeight_;
     if (frame_ != nullptr) {
         SDL_SetRenderTarget(renderer_, frame_);
         width = frameWidth_;
         height = frameHeight_;
     }
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    bool saved = false;
-    std::string problem;
-    if (surface != nullptr && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32,
-                                                   surface->pixels, surface->pitch) == 0) {
-        saved =
-            stbi_write_png(path.c_str(), width, height, 4, surface->pixels, surface->pitch) != 0;
-        problem = "the file could not be written";
-    } else {
-        problem = SDL_GetError();
-    }
+    pixels.resize(static_cast<std::size_t>(width) * height * 4);
+    const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32,
+                                           pixels.data(), width * 4) == 0;
     if (frame_ != nullptr) {
         SDL_SetRenderTarget(renderer_, nullptr);
     }
-    if (!saved) {
-        Log::Warning("no screenshot at " + path + ": " + problem);
+    if (!read) {
+        pixels.clear();
     }
-    SDL_FreeSurface(surface);
-    return saved;
+    return read;
+}
+
+std::vector<std::uint8_t> SdlBackend::FramePixels() {
+    std::vector<std::uint8_t> pixels;
+    int width = 0, height = 0;
+    if (!readFrame(pixels, width, height)) {
+        pixels.clear();
+    }
+    return pixels;
+}
+
+bool SdlBackend::Screenshot(const std::string& path) {
+    if (renderer_ == nullptr || !drawn_) {
+        Log::Warning("no screenshot: nothing has been drawn yet");
+        return false;
+    }
+    std::vector<std::uint8_t> pixels;
+    int width = 0, height = 0;
+    if (!readFrame(pixels, width, height)) {
+        Log::Warning("no screenshot at " + path + ": " + SDL_GetError());
+        return false;
+    }
+    if (stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4) == 0) {
+        Log::Warning("no screenshot at " + path + ": the file could not be written");
+        return false;
+    }
+    return true;
 }
 
 void SdlBackend::WaitForEvents(double maxSeconds) {

@@ -9,6 +9,7 @@
 #include "platform/Backend.h"
 #include "platform/DrawList.h"
 #include "platform/Input.h"
+#include "platform/sdl/PixelRect.h"
 #include "platform/sdl/SdlTextures.h"
 
 struct SDL_Window;
@@ -20,6 +21,8 @@ namespace platform {
 
 struct Camera;
 class MeshDrawer;
+struct FramePlan;
+struct ItemPlan;
 class SdlSound;
 class SdlTexts;
 
@@ -68,9 +71,14 @@ public:
 
     // The last drawn frame as a PNG file.
     [[nodiscard]] bool Screenshot(const std::string& path);
+    // The last drawn frame's pixels, R, G, B, A row by row from the top; empty before any.
+    [[nodiscard]] std::vector<std::uint8_t> FramePixels();
     // Whether the last Draw showed anything new. A frame that would look exactly like the one
     // on screen is not drawn again, so a still screen costs next to nothing.
     [[nodiscard]] bool LastFrameChanged() const { return lastFrameChanged_; }
+    // The share of the view the last drawn frame drew again: only the places where something
+    // changed are drawn, unless that is most of the view.
+    [[nodiscard]] float LastRedrawnShare() const { return lastRedrawnShare_; }
     // The next frame is drawn whatever it shows (measurements of the drawing itself).
     void RedrawNextFrame() { mustRedraw_ = true; }
     // Sleeps until an event arrives or the time is up; the event is read by the next frame.
@@ -93,12 +101,17 @@ private:
     [[nodiscard]] Vec3 windowPointToScreen(float x, float y) const;
     [[nodiscard]] Vec3 fingerToScreen(float x, float y) const;
     void readOutputSize();
-    void drawItem(const DrawItem& item, const Camera& camera);
-    void drawMesh(const MeshDrawer& mesh, const Camera& camera);
+    [[nodiscard]] ItemPlan planItem(const DrawItem& item, const Camera& camera);
+    void drawItem(const DrawItem& item, const ItemPlan& plan, const Camera& camera);
+    void drawMesh(const MeshDrawer& mesh, SDL_Texture* picture, const Camera& camera);
+    void drawWhole();
+    void drawRegion(const PixelRect& region);
+    [[nodiscard]] bool readFrame(std::vector<std::uint8_t>& pixels, int& width, int& height);
     // An upright picture already at its size on screen, its solid middle copied unblended.
     void copyUpright(const SdlTextures::SizedPicture& picture, int x, int y, int width, int height,
                      bool opaqueTint);
-    void prepareFrameTarget();
+    // True when the frame's texture was made anew, so nothing of the last frame is in it.
+    bool prepareFrameTarget();
 
     std::string assets_;
     SdlOptions options_;
@@ -114,11 +127,10 @@ private:
     std::unique_ptr<SdlTextures> textures_;
     std::unique_ptr<SdlTexts> texts_;
     std::unique_ptr<SdlSound> sound_;
-    std::vector<DrawItem> items_;
-    struct PixelRect {
-        int x, y, w, h;
-    };
-    PixelRect view_{0, 0, 0, 0};  // the letter-boxed view of the frame being drawn
+    std::unique_ptr<FramePlan> plan_;
+    PixelRect view_;                  // the letter-boxed view of the frame being drawn
+    const Camera* camera_ = nullptr;  // while a frame is drawn
+    float lastRedrawnShare_ = 0;
 
     InputFeed feed_;
     std::int64_t fingerId_ = 0;  // the finger that is the primary pointer, while fingerDown_

@@ -1,9 +1,9 @@
-// Drawing a frame: the letter-box, then every drawer far to near.
+// Drawing a frame: the letter-box, then every drawer far to near; after the first frame only
+// where something changed.
 #include <SDL.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "platform/DrawRules.h"
@@ -13,6 +13,8 @@
 #include "platform/Scene.h"
 #include "platform/SpriteDrawer.h"
 #include "platform/TextLabel.h"
+#include "platform/sdl/DrawerLook.h"
+#include "platform/sdl/FramePlan.h"
 #include "platform/sdl/Quad.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlSound.h"
@@ -43,107 +45,27 @@ TextureSize sizeOf(SDL_Texture* texture) {
     return size;
 }
 
-// Mixes everything that decides how the drawers look into one number.
-class Fingerprint {
-public:
-    void Add(float v) {
-        std::uint32_t bits = 0;
-        std::memcpy(&bits, &v, sizeof bits);
-        Add(static_cast<std::uint64_t>(bits));
-    }
-    void Add(std::uint64_t v) { hash_ = (hash_ ^ v) * 0x100000001B3ull; }
-    void Add(const std::string& text) {
-        Add(static_cast<std::uint64_t>(text.size()));
-        for (char c : text) {
-            Add(static_cast<std::uint64_t>(static_cast<unsigned char>(c)));
-        }
-    }
-    // Places and sizes count to a small fraction of a pixel: an easing that creeps on in its
-    // last bits changes no pixel and keeps no still screen awake.
-    void AddPlace(float v) { Add(static_cast<std::uint64_t>(std::llround(v * 4096.0f))); }
-    void Add(Vec3 v) {
-        AddPlace(v.x);
-        AddPlace(v.y);
-        AddPlace(v.z);
-    }
-    void Add(Color c) {
-        Add(c.r);
-        Add(c.g);
-        Add(c.b);
-        Add(c.a);
-    }
-    [[nodiscard]] std::uint64_t Value() const { return hash_; }
-
-private:
-    std::uint64_t hash_ = 0xCBF29CE484222325ull;
-};
-
-std::uint64_t fingerprintOf(const std::vector<DrawItem>& items, const Camera& camera) {
-    Fingerprint f;
-    f.Add(camera.screenWidth);
-    f.Add(camera.screenHeight);
-    for (const DrawItem& item : items) {
-        const SceneObject& object = item.component->gameObject();
-        f.Add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(item.component)));
-        f.Add(object.worldPosition());
-        f.Add(object.worldScale());
-        f.AddPlace(object.worldRotation());
-        switch (item.kind) {
-            case DrawItem::Kind::Sprite: {
-                const auto& drawer = static_cast<const SpriteDrawer&>(*item.component);
-                f.Add(drawer.sprite.name);
-                f.Add(drawer.color);
-                f.AddPlace(drawer.size.x);
-                f.AddPlace(drawer.size.y);
-                break;
-            }
-            case DrawItem::Kind::Text: {
-                const auto& label = static_cast<const TextLabel&>(*item.component);
-                f.Add(label.text);
-                f.Add(label.color);
-                f.Add(label.fontSize);
-                break;
-            }
-            case DrawItem::Kind::Mesh: {
-                const auto& mesh = static_cast<const MeshDrawer&>(*item.component);
-                f.Add(mesh.sprite.name);
-                f.Add(mesh.GetColor());
-                f.Add(mesh.GetFloat("_LerpFill"));
-                f.Add(mesh.GetFloat("_LerpCharge"));
-                f.Add(mesh.GetFloat("_Load"));
-                break;
-            }
-            case DrawItem::Kind::Particles: {
-                const auto& emitter = static_cast<const ParticleEmitter&>(*item.component);
-                f.Add(static_cast<std::uint64_t>(emitter.Particles().size()));
-                for (const auto& p : emitter.Particles()) {
-                    f.Add(p.position);
-                    f.Add(p.age);
-                }
-                break;
-            }
-        }
-    }
-    return f.Value();
+SDL_Rect sdlRect(const PixelRect& r) {
+    return {r.x, r.y, r.w, r.h};
 }
 
-template <class Rect>
-bool outsideView(float x, float y, float width, float height, const Rect& view) {
-    const float cx = x + width / 2;
-    const float cy = y + height / 2;
-    const float reach = std::sqrt(width * width + height * height) / 2;
-    return cx + reach < static_cast<float>(view.x) ||
-           cx - reach > static_cast<float>(view.x + view.w) ||
-           cy + reach < static_cast<float>(view.y) ||
-           cy - reach > static_cast<float>(view.y + view.h);
+// The pixels a rectangle of the world can touch; empty when it is too small to see.
+PixelRect touched(const LocalRect& rect, const Placement& placement, const Camera& camera,
+                  int pixelHeight) {
+    float x = 0, y = 0, width = 0, height = 0;
+    if (!QuadTarget(rect, placement, camera, pixelHeight, x, y, width, height)) {
+        return {};
+    }
+    return PixelsTouched(x, y, width, height, placement.rotation);
 }
 
 }  // namespace
 
-void SdlBackend::prepareFrameTarget() {
+bool SdlBackend::prepareFrameTarget() {
     if (keepsFrame_) {
-        return;
+        return false;
     }
+    bool made = false;
     if (frame_ == nullptr || frameWidth_ != pixelWidth_ || frameHeight_ != pixelHeight_) {
         if (frame_ != nullptr) {
             SDL_DestroyTexture(frame_);
@@ -152,10 +74,12 @@ void SdlBackend::prepareFrameTarget() {
                                    pixelWidth_, pixelHeight_);
         frameWidth_ = pixelWidth_;
         frameHeight_ = pixelHeight_;
+        made = true;
     }
     if (frame_ != nullptr) {
         SDL_SetRenderTarget(renderer_, frame_);
     }
+    return made;
 }
 
 void SdlBackend::Draw(const Scene& scene) {
@@ -166,44 +90,64 @@ void SdlBackend::Draw(const Scene& scene) {
     Camera camera = scene.camera;
     camera.screenWidth = static_cast<float>(pixelWidth_);
     camera.screenHeight = static_cast<float>(pixelHeight_);
+    FramePlan& plan = *plan_;
 
-    GatherDrawItems(scene, items_);
-    const std::uint64_t fingerprint = fingerprintOf(items_, camera);
-    lastFrameChanged_ = mustRedraw_ || !drawn_ || fingerprint != lastFingerprint_;
+    GatherDrawItems(scene, plan.items);
+    const std::size_t count = plan.items.size();
+    plan.looks.resize(count);
+    Fingerprint screen;
+    screen.Add(static_cast<std::uint64_t>(pixelWidth_));
+    screen.Add(static_cast<std::uint64_t>(pixelHeight_));
+    screen.Add(camera.View().x);
+    screen.Add(camera.View().y);
+    screen.Add(camera.View().width);
+    screen.Add(camera.View().height);
+    screen.Add(camera.orthographicSize);
+    screen.AddPlace(camera.position.x);
+    screen.AddPlace(camera.position.y);
+    Fingerprint frame = screen;
+    for (std::size_t i = 0; i < count; ++i) {
+        plan.looks[i] = {LookOf(plan.items[i]), {}, true};
+        frame.Add(plan.looks[i].look);
+    }
+    lastFrameChanged_ = mustRedraw_ || !drawn_ || frame.Value() != lastFingerprint_;
     if (!lastFrameChanged_) {
         return;  // the frame on screen is already this one
     }
-    lastFingerprint_ = fingerprint;
-    mustRedraw_ = false;
-    prepareFrameTarget();
+    lastFingerprint_ = frame.Value();
+    const bool newTarget = prepareFrameTarget();
 
     const Camera::Viewport view = camera.View();
-    const SDL_Rect viewRect{
-        static_cast<int>(view.x + 0.5f),
-        static_cast<int>(static_cast<float>(pixelHeight_) - view.y - view.height + 0.5f),
-        static_cast<int>(view.width + 0.5f), static_cast<int>(view.height + 0.5f)};
-    // Every pixel is filled once: the background, then the bars around the view.
-    SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, 255);
-    SDL_RenderClear(renderer_);
-    const int right = viewRect.x + viewRect.w;
-    const int bottom = viewRect.y + viewRect.h;
-    const SDL_Rect bars[] = {{0, 0, viewRect.x, pixelHeight_},
-                             {right, 0, pixelWidth_ - right, pixelHeight_},
-                             {0, 0, pixelWidth_, viewRect.y},
-                             {0, bottom, pixelWidth_, pixelHeight_ - bottom}};
-    SDL_SetRenderDrawColor(renderer_, kLetterBox.r, kLetterBox.g, kLetterBox.b, 255);
-    for (const SDL_Rect& bar : bars) {
-        if (bar.w > 0 && bar.h > 0) {
-            SDL_RenderFillRect(renderer_, &bar);
+    view_ = {static_cast<int>(view.x + 0.5f),
+             static_cast<int>(static_cast<float>(pixelHeight_) - view.y - view.height + 0.5f),
+             static_cast<int>(view.width + 0.5f), static_cast<int>(view.height + 0.5f)};
+    // Where everything lands is known before anything is drawn; what lies wholly outside the
+    // view (a panel slid away) is neither loaded nor drawn.
+    plan.plans.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        plan.plans[i] = planItem(plan.items[i], camera);
+        plan.looks[i].bounds = plan.plans[i].bounds;
+        plan.looks[i].whole = plan.plans[i].whole;
+    }
+    camera_ = &camera;
+    const bool whole = mustRedraw_ || !drawn_ || newTarget || screen.Value() != plan.screenLook ||
+                       !PlanRedraw(plan.onScreen, plan.looks, view_, plan.regions);
+    mustRedraw_ = false;
+    if (whole) {
+        drawWhole();
+        lastRedrawnShare_ = 1;
+    } else {
+        long area = 0;
+        for (const PixelRect& region : plan.regions) {
+            drawRegion(region);
+            area += region.Area();
         }
+        lastRedrawnShare_ =
+            view_.Area() > 0 ? static_cast<float>(area) / static_cast<float>(view_.Area()) : 0;
     }
-    // The world outside the view stays out of the bars, so every screen shows the same board.
-    SDL_RenderSetClipRect(renderer_, &viewRect);
-    view_ = {viewRect.x, viewRect.y, viewRect.w, viewRect.h};
-
-    for (const DrawItem& item : items_) {
-        drawItem(item, camera);
-    }
+    camera_ = nullptr;
+    plan.onScreen.swap(plan.looks);
+    plan.screenLook = screen.Value();
 
     SDL_RenderSetClipRect(renderer_, nullptr);
     texts_->EndFrame();
@@ -218,69 +162,164 @@ void SdlBackend::Draw(const Scene& scene) {
     }
 }
 
-void SdlBackend::drawItem(const DrawItem& item, const Camera& camera) {
+void SdlBackend::drawWhole() {
+    // Every pixel is filled once: the background, then the bars around the view.
+    SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, 255);
+    SDL_RenderClear(renderer_);
+    const int right = view_.Right();
+    const int bottom = view_.Bottom();
+    const SDL_Rect bars[] = {{0, 0, view_.x, pixelHeight_},
+                             {right, 0, pixelWidth_ - right, pixelHeight_},
+                             {0, 0, pixelWidth_, view_.y},
+                             {0, bottom, pixelWidth_, pixelHeight_ - bottom}};
+    SDL_SetRenderDrawColor(renderer_, kLetterBox.r, kLetterBox.g, kLetterBox.b, 255);
+    for (const SDL_Rect& bar : bars) {
+        if (bar.w > 0 && bar.h > 0) {
+            SDL_RenderFillRect(renderer_, &bar);
+        }
+    }
+    // The world outside the view stays out of the bars, so every screen shows the same board.
+    const SDL_Rect clip = sdlRect(view_);
+    SDL_RenderSetClipRect(renderer_, &clip);
+    for (std::size_t i = 0; i < plan_->items.size(); ++i) {
+        if (!plan_->plans[i].bounds.Empty()) {
+            drawItem(plan_->items[i], plan_->plans[i], *camera_);
+        }
+    }
+}
+
+void SdlBackend::drawRegion(const PixelRect& region) {
+    // The region is drawn as the whole frame would draw it: background first, then every
+    // drawer that reaches into it, far to near, each cut to the region.
+    const SDL_Rect clip = sdlRect(region);
+    SDL_RenderSetClipRect(renderer_, &clip);
+    SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, 255);
+    SDL_RenderFillRect(renderer_, &clip);
+    for (std::size_t i = 0; i < plan_->items.size(); ++i) {
+        if (plan_->plans[i].bounds.Overlaps(region)) {
+            drawItem(plan_->items[i], plan_->plans[i], *camera_);
+        }
+    }
+}
+
+ItemPlan SdlBackend::planItem(const DrawItem& item, const Camera& camera) {
+    ItemPlan plan;
     const SceneObject& object = item.component->gameObject();
     switch (item.kind) {
         case DrawItem::Kind::Sprite: {
             const auto& drawer = static_cast<const SpriteDrawer&>(*item.component);
             if (!drawer.sprite.IsSet() || drawer.color.a <= 0) {
-                break;
+                return {};
             }
             const Placement placement = placementOf(object);
-            const LocalRect rect = centred(drawer.size);
             float x = 0, y = 0, width = 0, height = 0;
-            const bool placed =
-                QuadTarget(rect, placement, camera, pixelHeight_, x, y, width, height);
-            // A sprite wholly outside the view (a panel slid away) is neither loaded nor drawn;
-            // the rectangle's diagonal covers it in any rotation.
-            if (placed && outsideView(x, y, width, height, view_)) {
-                break;
+            if (!QuadTarget(centred(drawer.size), placement, camera, pixelHeight_, x, y, width,
+                            height)) {
+                return {};
             }
-            if (placed && IsUpright(placement)) {
+            plan.bounds = PixelsTouched(x, y, width, height, placement.rotation);
+            if (!plan.bounds.Overlaps(view_)) {
+                return {};
+            }
+            if (IsUpright(placement)) {
                 // An upright sprite is copied from a picture made at its size on screen.
                 const int w = static_cast<int>(std::lround(width));
                 const int h = static_cast<int>(std::lround(height));
                 const SdlTextures::SizedPicture sized =
                     textures_->GetSizedPicture(drawer.sprite.name, w, h);
-                int tw = 0, th = 0;
-                if (sized.texture != nullptr &&
-                    SDL_QueryTexture(sized.texture, nullptr, nullptr, &tw, &th) == 0 && tw == w &&
-                    th == h) {
-                    SetTint(sized.texture, drawer.color);
-                    copyUpright(sized, static_cast<int>(std::lround(x)),
-                                static_cast<int>(std::lround(y)), w, h, drawer.color.a >= 1);
-                    break;
+                const TextureSize size = sizeOf(sized.texture);
+                if (size.width == w && size.height == h) {
+                    plan.copy = true;
+                    plan.whole = false;
+                    plan.picture = sized;
+                    plan.x = static_cast<int>(std::lround(x));
+                    plan.y = static_cast<int>(std::lround(y));
+                    plan.bounds = {plan.x, plan.y, w, h};
+                    return plan;
                 }
             }
-            DrawQuad(renderer_, textures_->Get(drawer.sprite.name), nullptr, rect, placement,
-                     camera, pixelHeight_, drawer.color);
-            break;
+            plan.texture = textures_->Get(drawer.sprite.name);
+            return plan.texture != nullptr ? plan : ItemPlan{};
         }
         case DrawItem::Kind::Text: {
             const auto& label = static_cast<const TextLabel&>(*item.component);
             const Placement placement = placementOf(object);
             const float lineHeight =
                 label.fontSize * std::fabs(placement.scale.y) * PixelsPerUnit(camera);
-            const SdlTexts::Rendered* text =
-                texts_->Get(label.text, lineHeight, label.bold, label.align);
-            if (text == nullptr || text->lineHeight <= 0) {
+            plan.text = texts_->Get(label.text, lineHeight, label.bold, label.align);
+            if (plan.text == nullptr || plan.text->lineHeight <= 0 || label.color.a <= 0) {
+                return {};
+            }
+            const TextBox box =
+                LabelBox(label, plan.text->width, plan.text->height, plan.text->lineHeight);
+            plan.bounds = touched({box.left, box.bottom, box.right, box.top}, placement, camera,
+                                  pixelHeight_);
+            break;
+        }
+        case DrawItem::Kind::Mesh: {
+            const auto& mesh = static_cast<const MeshDrawer&>(*item.component);
+            const Placement placement = placementOf(object);
+            for (const MaterialPiece& piece : MaterialPieces(mesh)) {
+                plan.bounds =
+                    plan.bounds.Union(touched({piece.left, piece.bottom, piece.right, piece.top},
+                                              placement, camera, pixelHeight_));
+            }
+            if (plan.bounds.Overlaps(view_) && mesh.sprite.IsSet()) {
+                plan.texture = textures_->Get(mesh.sprite.name);
+            }
+            break;
+        }
+        case DrawItem::Kind::Particles: {
+            const auto& emitter = static_cast<const ParticleEmitter&>(*item.component);
+            for (const ParticleEmitter::Particle& p : emitter.Particles()) {
+                plan.bounds = plan.bounds.Union(touched(centred({p.size, p.size}),
+                                                        {p.position, {1, 1, 1}, p.rotation}, camera,
+                                                        pixelHeight_));
+            }
+            if (plan.bounds.Overlaps(view_)) {
+                plan.texture = emitter.sprite.IsSet() ? textures_->Get(emitter.sprite.name)
+                                                      : textures_->RoundedBox();
+            }
+            break;
+        }
+    }
+    if (!plan.bounds.Overlaps(view_)) {
+        return {};
+    }
+    return plan;
+}
+
+void SdlBackend::drawItem(const DrawItem& item, const ItemPlan& plan, const Camera& camera) {
+    const SceneObject& object = item.component->gameObject();
+    switch (item.kind) {
+        case DrawItem::Kind::Sprite: {
+            const auto& drawer = static_cast<const SpriteDrawer&>(*item.component);
+            if (plan.copy) {
+                SetTint(plan.picture.texture, drawer.color);
+                copyUpright(plan.picture, plan.x, plan.y, plan.bounds.w, plan.bounds.h,
+                            drawer.color.a >= 1);
                 break;
             }
-            const TextBox box = LabelBox(label, text->width, text->height, text->lineHeight);
-            DrawQuad(renderer_, text->texture, nullptr, {box.left, box.bottom, box.right, box.top},
-                     placement, camera, pixelHeight_, label.color);
+            DrawQuad(renderer_, plan.texture, nullptr, centred(drawer.size), placementOf(object),
+                     camera, pixelHeight_, drawer.color);
+            break;
+        }
+        case DrawItem::Kind::Text: {
+            const auto& label = static_cast<const TextLabel&>(*item.component);
+            const SdlTexts::Rendered& text = *plan.text;
+            const TextBox box = LabelBox(label, text.width, text.height, text.lineHeight);
+            DrawQuad(renderer_, text.texture, nullptr, {box.left, box.bottom, box.right, box.top},
+                     placementOf(object), camera, pixelHeight_, label.color);
             break;
         }
         case DrawItem::Kind::Mesh:
-            drawMesh(static_cast<const MeshDrawer&>(*item.component), camera);
+            drawMesh(static_cast<const MeshDrawer&>(*item.component), plan.texture, camera);
             break;
         case DrawItem::Kind::Particles: {
             const auto& emitter = static_cast<const ParticleEmitter&>(*item.component);
-            SDL_Texture* texture = emitter.sprite.IsSet() ? textures_->Get(emitter.sprite.name)
-                                                          : textures_->RoundedBox();
             for (const ParticleEmitter::Particle& p : emitter.Particles()) {
                 const Color tint = ParticleTint(emitter.color, p);
-                DrawQuad(renderer_, texture, nullptr, centred({p.size, p.size}),
+                DrawQuad(renderer_, plan.texture, nullptr, centred({p.size, p.size}),
                          {p.position, {1, 1, 1}, p.rotation}, camera, pixelHeight_, tint);
             }
             break;
@@ -315,9 +354,8 @@ void SdlBackend::copyUpright(const SdlTextures::SizedPicture& picture, int x, in
     copy({core.x + core.w, core.y, width - core.x - core.w, core.h});
 }
 
-void SdlBackend::drawMesh(const MeshDrawer& mesh, const Camera& camera) {
+void SdlBackend::drawMesh(const MeshDrawer& mesh, SDL_Texture* picture, const Camera& camera) {
     const Placement placement = placementOf(mesh.gameObject());
-    SDL_Texture* picture = mesh.sprite.IsSet() ? textures_->Get(mesh.sprite.name) : nullptr;
     const TextureSize size = sizeOf(picture);
     for (const MaterialPiece& piece : MaterialPieces(mesh)) {
         const LocalRect rect{piece.left, piece.bottom, piece.right, piece.top};

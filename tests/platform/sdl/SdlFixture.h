@@ -19,6 +19,7 @@
 #include "platform/Backend.h"
 #include "platform/Scene.h"
 #include "platform/sdl/SdlBackend.h"
+#include "support/ScopedEnv.h"
 
 namespace platform::testing {
 
@@ -71,8 +72,7 @@ private:
 class SdlBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        keep("SDL_VIDEODRIVER", "offscreen", savedVideo_);
-        keep("SDL_AUDIODRIVER", "dummy", savedAudio_);
+        windowless_.emplace();
         assets_ = std::filesystem::temp_directory_path() /
                   ("berrykeep-sdl-" + std::to_string(::getpid()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -88,8 +88,7 @@ protected:
 
     void TearDown() override {
         backend_.reset();
-        restore("SDL_VIDEODRIVER", savedVideo_);
-        restore("SDL_AUDIODRIVER", savedAudio_);
+        windowless_.reset();
         std::filesystem::remove_all(assets_);
     }
 
@@ -154,22 +153,7 @@ protected:
     std::unique_ptr<SdlBackend> backend_;
 
 private:
-    static void keep(const char* name, const char* value, std::optional<std::string>& saved) {
-        if (const char* old = std::getenv(name)) {
-            saved = old;
-        }
-        ::setenv(name, value, 1);
-    }
-    static void restore(const char* name, const std::optional<std::string>& saved) {
-        if (saved) {
-            ::setenv(name, saved->c_str(), 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-
-    std::optional<std::string> savedVideo_;
-    std::optional<std::string> savedAudio_;
+    std::optional<WindowlessSdl> windowless_;
 };
 
 }  // namespace platform::testing

@@ -1,0 +1,65 @@
+#include "platform/sdl/DrawerLook.h"
+
+#include "platform/DrawList.h"
+#include "platform/MeshDrawer.h"
+#include "platform/ParticleEmitter.h"
+#include "platform/SceneObject.h"
+#include "platform/SpriteDrawer.h"
+#include "platform/TextLabel.h"
+
+namespace platform {
+
+std::uint64_t LookOf(const DrawItem& item) {
+    Fingerprint f;
+    const SceneObject& object = item.component->gameObject();
+    f.Add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(item.component)));
+    f.Add(static_cast<std::uint64_t>(static_cast<std::int64_t>(item.sortingOrder)));
+    f.Add(object.worldPosition());
+    f.Add(object.worldScale());
+    f.AddPlace(object.worldRotation());
+    switch (item.kind) {
+        case DrawItem::Kind::Sprite: {
+            const auto& drawer = static_cast<const SpriteDrawer&>(*item.component);
+            f.Add(drawer.sprite.name);
+            f.Add(drawer.color);
+            f.AddPlace(drawer.size.x);
+            f.AddPlace(drawer.size.y);
+            break;
+        }
+        case DrawItem::Kind::Text: {
+            const auto& label = static_cast<const TextLabel&>(*item.component);
+            f.Add(label.text);
+            f.Add(label.color);
+            f.Add(label.fontSize);
+            f.Add(static_cast<std::uint64_t>(label.bold));
+            f.Add(static_cast<std::uint64_t>(label.align));
+            break;
+        }
+        case DrawItem::Kind::Mesh: {
+            const auto& mesh = static_cast<const MeshDrawer&>(*item.component);
+            f.Add(mesh.sprite.name);
+            f.Add(mesh.GetColor());
+            f.Add(mesh.GetFloat("_LerpFill"));
+            f.Add(mesh.GetFloat("_LerpCharge"));
+            f.Add(mesh.GetFloat("_Load"));
+            break;
+        }
+        case DrawItem::Kind::Particles: {
+            const auto& emitter = static_cast<const ParticleEmitter&>(*item.component);
+            f.Add(emitter.sprite.name);
+            f.Add(emitter.color);
+            f.Add(static_cast<std::uint64_t>(emitter.Particles().size()));
+            for (const auto& p : emitter.Particles()) {
+                f.Add(p.position);
+                f.Add(p.age);
+                f.Add(p.lifetime);
+                f.AddPlace(p.size);
+                f.AddPlace(p.rotation);
+            }
+            break;
+        }
+    }
+    return f.Value();
+}
+
+}  // namespace platform

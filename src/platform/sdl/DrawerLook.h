@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "platform/Math.h"
+
+namespace platform {
+
+struct DrawItem;
+
+// Mixes everything that decides how the drawers look into one number.
+class Fingerprint {
+public:
+    void Add(float v) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        Add(static_cast<std::uint64_t>(bits));
+    }
+    void Add(std::uint64_t v) { hash_ = (hash_ ^ v) * 0x100000001B3ull; }
+    void Add(const std::string& text) {
+        Add(static_cast<std::uint64_t>(text.size()));
+        for (char c : text) {
+            Add(static_cast<std::uint64_t>(static_cast<unsigned char>(c)));
+        }
+    }
+    // Places and sizes count to a small fraction of a pixel: an easing that creeps on in its
+    // last bits changes no pixel and keeps no still screen awake.
+    void AddPlace(float v) { Add(static_cast<std::uint64_t>(std::llround(v * 4096.0f))); }
+    void Add(Vec3 v) {
+        AddPlace(v.x);
+        AddPlace(v.y);
+        AddPlace(v.z);
+    }
+    void Add(Color c) {
+        Add(c.r);
+        Add(c.g);
+        Add(c.b);
+        Add(c.a);
+    }
+    [[nodiscard]] std::uint64_t Value() const { return hash_; }
+
+private:
+    std::uint64_t hash_ = 0xCBF29CE484222325ull;
+};
+
+// Everything that decides how one drawer looks, and where it stands in the drawing order.
+[[nodiscard]] std::uint64_t LookOf(const DrawItem& item);
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/DrawList.h"
+#include "platform/sdl/PixelRect.h"
+#include "platform/sdl/RedrawRegions.h"
+#include "platform/sdl/SdlTexts.h"
+#include "platform/sdl/SdlTextures.h"
+
+struct SDL_Texture;
+
+namespace platform {
+
+// How one drawer goes on this frame, worked out before anything is drawn so the frame knows
+// where every drawer lands.
+struct ItemPlan {
+    PixelRect bounds;  // empty: nothing of it shows
+    bool whole = true;
+    // An upright sprite copied from a picture made at its size on screen, at (x, y).
+    bool copy = false;
+    SdlTextures::SizedPicture picture;
+    int x = 0, y = 0;
+    SDL_Texture* texture = nullptr;            // any other sprite, the mesh's or particles'
+    const SdlTexts::Rendered* text = nullptr;  // a label's rendered text
+};
+
+// The frame being drawn and the one on screen.
+struct FramePlan {
+    std::vector<DrawItem> items;
+    std::vector<ItemPlan> plans;
+    std::vector<DrawnLook> looks;
+    std::vector<DrawnLook> onScreen;
+    std::vector<PixelRect> regions;
+    std::uint64_t screenLook = 0;  // the window's size and view, which every look depends on
+};
+
+}  // namespace platform

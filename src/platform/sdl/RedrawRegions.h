@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/sdl/PixelRect.h"
+
+namespace platform {
+
+// One drawer as a frame showed it: everything that decides its pixels mixed into `look`, and
+// where those pixels went. A `whole` drawer is scaled or turned as it is drawn, so it is drawn
+// again all at once or not at all: cut at a region's edge its pixels could land one off.
+struct DrawnLook {
+    std::uint64_t look = 0;
+    PixelRect bounds;
+    bool whole = false;
+};
+
+// Where the frame must be drawn again to go from `before` to `now` (both far to near): around
+// every drawer that appeared, went or changed, where it was and where it is. Drawers that kept
+// their look keep their order, so drawing everything that touches these regions, clipped to
+// them, gives the same pixels as drawing the whole frame. False when drawing the whole view is
+// as cheap; `regions` then holds nothing.
+[[nodiscard]] bool PlanRedraw(const std::vector<DrawnLook>& before,
+                              const std::vector<DrawnLook>& now, const PixelRect& view,
+                              std::vector<PixelRect>& regions);
+
+}  // namespace platform
