@@ -5,22 +5,24 @@ if(EMSCRIPTEN)
 endif()
 
 find_package(SDL2 QUIET)
-find_package(SDL2_ttf QUIET)
-if(NOT (TARGET SDL2::SDL2 AND TARGET SDL2_ttf::SDL2_ttf))
-    message(STATUS "SDL2 or SDL2_ttf not found: no desktop window")
+if(NOT TARGET SDL2::SDL2)
+    message(STATUS "SDL2 not found: no desktop window")
     return()
 endif()
 
-# Pictures are read and written with stb's single-header PNG code, far lighter to load at start
-# than an image library and its codecs.
+# Pictures are read and written with stb's single-header PNG code, and texts drawn with its
+# TrueType rasteriser: far lighter to load at start than an image library, a font engine and
+# their codecs, and no hinting programs to run for each size.
 set(BERRYKEEP_STB_DIR /usr/include/stb)
-if(NOT EXISTS ${BERRYKEEP_STB_DIR}/stb_image.h OR NOT EXISTS ${BERRYKEEP_STB_DIR}/stb_image_write.h)
-    message(FATAL_ERROR "${BERRYKEEP_STB_DIR}/stb_image.h is missing: install libstb-dev "
-                        "(tools/deps.sh) for the desktop backend's pictures")
-endif()
+foreach(header stb_image.h stb_image_write.h stb_truetype.h)
+    if(NOT EXISTS ${BERRYKEEP_STB_DIR}/${header})
+        message(FATAL_ERROR "${BERRYKEEP_STB_DIR}/${header} is missing: install libstb-dev "
+                            "(tools/deps.sh) for the desktop backend's pictures and texts")
+    endif()
+endforeach()
 
 berrykeep_sources(SDL_SOURCES src/platform/sdl)
 add_library(berrykeep_sdl STATIC ${SDL_SOURCES})
 # SDL and stb are public too: the backend's tests push SDL events and read screenshots back.
 target_include_directories(berrykeep_sdl SYSTEM PUBLIC ${BERRYKEEP_STB_DIR})
-target_link_libraries(berrykeep_sdl PUBLIC berrykeep_platform SDL2::SDL2 SDL2_ttf::SDL2_ttf)
+target_link_libraries(berrykeep_sdl PUBLIC berrykeep_platform SDL2::SDL2)

@@ -21,7 +21,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libsdl2-2.0-0, libsdl2-ttf-2.0-0, libsqlite3-0, libsodium23, libstdc++6, libc6")
+    "libsdl2-2.0-0, libsqlite3-0, libsodium23, libstdc++6, libc6")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -1,7 +1,6 @@
 #include "platform/sdl/SdlTexts.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +13,6 @@ namespace {
 
 // Frames a text may go undrawn before its texture is let go (a label hidden for a moment keeps it).
 constexpr std::uint64_t kKeepFrames = 120;
-constexpr int kMeasureSize = 100;
 
 // Sizes change every frame while a label grows or shrinks; rendering them in steps and scaling
 // the rest keeps such a label from being rendered again on every frame.
@@ -23,44 +21,22 @@ int stepped(float lineHeight) {
     return whole <= 32 ? std::max(whole, 4) : (whole + 2) / 4 * 4;
 }
 
-int wrappedAlign(TextAlign align) {
-    switch (align) {
-        case TextAlign::Left:
-            return TTF_WRAPPED_ALIGN_LEFT;
-        case TextAlign::Right:
-            return TTF_WRAPPED_ALIGN_RIGHT;
-        case TextAlign::Center:
-            break;
-    }
-    return TTF_WRAPPED_ALIGN_CENTER;
-}
-
 }  // namespace
 
-SdlTexts::SdlTexts(SDL_Renderer* renderer, std::string fontDirectory)
-    : renderer_(renderer), directory_(std::move(fontDirectory)) {
-    if (TTF_Init() != 0) {
-        Log::Error(std::string("no text: SDL_ttf failed to start: ") + TTF_GetError());
-    }
-}
+SdlTexts::SdlTexts(SDL_Renderer* renderer, std::string fontDirectory, std::string systemFonts)
+    : renderer_(renderer), directory_(std::move(fontDirectory)), system_(std::move(systemFonts)) {}
 
 SdlTexts::~SdlTexts() {
     for (auto& [key, rendered] : cache_) {
         SDL_DestroyTexture(rendered.texture);
     }
-    for (Face& face : faces_) {
-        if (face.font != nullptr) {
-            TTF_CloseFont(face.font);
-        }
-    }
-    TTF_Quit();
 }
 
 std::string SdlTexts::fontPath(bool bold) const {
-    const std::string system = "/usr/share/fonts/truetype/dejavu/";
     const std::string boldPaths[] = {directory_ + "/DejaVuSans-Bold.ttf",
-                                     system + "DejaVuSans-Bold.ttf"};
-    const std::string regularPaths[] = {directory_ + "/DejaVuSans.ttf", system + "DejaVuSans.ttf"};
+                                     system_ + "/DejaVuSans-Bold.ttf"};
+    const std::string regularPaths[] = {directory_ + "/DejaVuSans.ttf",
+                                        system_ + "/DejaVuSans.ttf"};
     std::error_code error;
     if (!bold) {
         for (const auto& path : regularPaths) {
@@ -78,25 +54,31 @@ std::string SdlTexts::fontPath(bool bold) const {
     return {};
 }
 
-TTF_Font* SdlTexts::font(int pointSize, bool bold) {
-    // One open face per weight, resized as needed: opening a face parses the whole font file.
-    Face& face = faces_[bold ? 1 : 0];
-    if (!face.tried) {
-        face.tried = true;
-        const std::string path = fontPath(bold);
-        face.font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pointSize);
-        face.size = pointSize;
-        if (face.font == nullptr && !warned_) {
+FontFace* SdlTexts::face(bool bold) {
+    const int weight = bold ? 1 : 0;
+    if (tried_[weight]) {
+        return faces_[weight];
+    }
+    tried_[weight] = true;
+    const std::string path = fontPath(bold);
+    if (path.empty()) {
+        if (!warned_) {
             warned_ = true;
             Log::Warning("no font in " + directory_ +
                          " nor the system's DejaVu: texts are not drawn");
         }
+        return nullptr;
     }
-    if (face.font != nullptr && face.size != pointSize &&
-        TTF_SetFontSize(face.font, pointSize) == 0) {
-        face.size = pointSize;
+    FontFace& file = files_.try_emplace(path, path).first->second;
+    if (!file.Valid()) {
+        if (!warned_) {
+            warned_ = true;
+            Log::Warning("the font " + path + " could not be read: texts are not drawn");
+        }
+        return nullptr;
     }
-    return face.font;
+    faces_[weight] = &file;
+    return &file;
 }
 
 const SdlTexts::Rendered* SdlTexts::Get(const std::string& text, float lineHeight, bool bold,
@@ -110,36 +92,35 @@ const SdlTexts::Rendered* SdlTexts::Get(const std::string& text, float lineHeigh
         it->second.lastUsed = frame_;
         return it->second.texture != nullptr ? &it->second : nullptr;
     }
-
-    float& pointsPerLine = pointsPerLine_[bold ? 1 : 0];
-    if (pointsPerLine == 0) {
-        TTF_Font* measure = font(kMeasureSize, bold);
-        if (measure == nullptr) {
-            return nullptr;
-        }
-        pointsPerLine = static_cast<float>(kMeasureSize) /
-                        static_cast<float>(std::max(TTF_FontLineSkip(measure), 1));
-    }
-    TTF_Font* face = font(std::max(1, static_cast<int>(std::lround(pixels * pointsPerLine))), bold);
-    if (face == nullptr) {
+    FontFace* font = face(bold);
+    if (font == nullptr) {
         return nullptr;
     }
-    TTF_SetFontWrappedAlign(face, wrappedAlign(align));
-    // Width 0 breaks lines only at '\n'.
-    SDL_Surface* surface =
-        TTF_RenderUTF8_Blended_Wrapped(face, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+
+    const FontFace::Layout layout = font->Lay(text, pixels, align);
     Rendered rendered;
     rendered.lastUsed = frame_;
-    rendered.lineHeight = TTF_FontLineSkip(face);
-    if (surface != nullptr) {
-        rendered.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-        rendered.width = surface->w;
-        rendered.height = surface->h;
-        SDL_FreeSurface(surface);
-        SDL_SetTextureBlendMode(rendered.texture, SDL_BLENDMODE_BLEND);
-        ++renders_;
-    } else {
-        Log::Warning(std::string("text '") + text + "' could not be rendered: " + TTF_GetError());
+    rendered.lineHeight = pixels;
+    rendered.width = layout.width;
+    rendered.height = layout.height;
+    // Lines with no width (only '\n') leave nothing to draw.
+    if (layout.width > 0) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+        if (surface != nullptr) {
+            // White throughout, so that scaling the texture never blends in a dark fringe.
+            SDL_FillRect(surface, nullptr, 0x00FFFFFF);
+            font->Draw(layout, static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4);
+            rendered.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            SDL_FreeSurface(surface);
+        }
+        if (rendered.texture != nullptr) {
+            SDL_SetTextureBlendMode(rendered.texture, SDL_BLENDMODE_BLEND);
+            ++renders_;
+        } else {
+            Log::Warning(std::string("text '") + text +
+                         "' could not be rendered: " + SDL_GetError());
+        }
     }
     const Rendered& kept = cache_.emplace(key, rendered).first->second;
     return kept.texture != nullptr ? &kept : nullptr;

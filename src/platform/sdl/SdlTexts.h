@@ -6,18 +6,20 @@
 #include <tuple>
 
 #include "platform/TextLabel.h"
+#include "platform/sdl/FontFace.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
-struct _TTF_Font;
 
 namespace platform {
 
-// Texts rendered white with SDL_ttf (tinted when drawn), kept as textures until they have gone
-// unused for a while, so a text is rendered again only when it changes.
+// Texts rendered white with stb_truetype (tinted when drawn), kept as textures until they have
+// gone unused for a while, so a text is rendered again only when it changes.
 class SdlTexts {
 public:
-    SdlTexts(SDL_Renderer* renderer, std::string fontDirectory);
+    // The fonts are looked for in `fontDirectory`, then in `systemFonts`.
+    SdlTexts(SDL_Renderer* renderer, std::string fontDirectory,
+             std::string systemFonts = "/usr/share/fonts/truetype/dejavu");
     ~SdlTexts();
     SdlTexts(const SdlTexts&) = delete;
     SdlTexts& operator=(const SdlTexts&) = delete;
@@ -40,19 +42,16 @@ public:
     [[nodiscard]] int RenderCount() const { return renders_; }
 
 private:
-    _TTF_Font* font(int pointSize, bool bold);
+    FontFace* face(bool bold);
     [[nodiscard]] std::string fontPath(bool bold) const;
 
     SDL_Renderer* renderer_;
     std::string directory_;
-    struct Face {
-        _TTF_Font* font = nullptr;
-        int size = 0;
-        bool tried = false;
-    };
-    Face faces_[2];  // regular, bold
+    std::string system_;
+    std::map<std::string, FontFace> files_;    // by path: read once even when both weights share it
+    FontFace* faces_[2] = {nullptr, nullptr};  // regular, bold
+    bool tried_[2] = {false, false};
     std::map<std::tuple<std::string, int, bool, TextAlign>, Rendered> cache_;
-    float pointsPerLine_[2] = {0, 0};  // point size giving one pixel of line height
     bool warned_ = false;
     std::uint64_t frame_ = 1;
     int renders_ = 0;
