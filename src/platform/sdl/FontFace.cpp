@@ -49,12 +49,12 @@ char32_t nextCodePoint(std::string_view text, std::size_t& at) {
         }
         code = (code << 6) | (next & 0x3F);
     }
-    at += more;
-    // Overlong forms and surrogates are not letters either.
+    // Overlong forms and surrogates are broken sequences too.
     static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
     if (code < kSmallest[more] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
         return kReplacement;
     }
+    at += more;
     return code;
 }
 
