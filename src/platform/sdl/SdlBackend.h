@@ -9,12 +9,14 @@
 #include "platform/Backend.h"
 #include "platform/DrawList.h"
 #include "platform/Input.h"
+#include "platform/ParticleEmitter.h"
 #include "platform/sdl/PixelRect.h"
 #include "platform/sdl/SdlTextures.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
 union SDL_Event;
 
 namespace platform {
@@ -104,12 +106,19 @@ private:
     [[nodiscard]] ItemPlan planItem(const DrawItem& item, const Camera& camera);
     void drawItem(const DrawItem& item, const ItemPlan& plan, const Camera& camera);
     void drawMesh(const MeshDrawer& mesh, SDL_Texture* picture, const Camera& camera);
+    // Fills the frame's pixels in a colour, over anything drawn there before.
+    void fill(const PixelRect& area, Rgb color);
     void drawWhole();
     void drawRegion(const PixelRect& region);
     [[nodiscard]] bool readFrame(std::vector<std::uint8_t>& pixels, int& width, int& height);
     // An upright picture already at its size on screen, its solid middle copied unblended.
     void copyUpright(const SdlTextures::SizedPicture& picture, int x, int y, int width, int height,
                      bool opaqueTint);
+    // A particle as a picture made at its size and turn, and where it is copied to; none when
+    // no such picture could be made.
+    [[nodiscard]] SDL_Texture* turnedParticle(const std::string& name,
+                                              const ParticleEmitter::Particle& particle,
+                                              const Camera& camera, SDL_Rect& target);
     // True when the frame's texture was made anew, so nothing of the last frame is in it.
     bool prepareFrameTarget();
 

@@ -2,7 +2,9 @@
 // where something changed.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -162,21 +164,46 @@ void SdlBackend::Draw(const Scene& scene) {
     }
 }
 
+void SdlBackend::fill(const PixelRect& area, Rgb color) {
+    const PixelRect r = area.Intersection({0, 0, pixelWidth_, pixelHeight_});
+    if (r.Empty()) {
+        return;
+    }
+    // SDL's own fill streams past the cache, which on many machines is several times slower
+    // than plain stores, and leaves the pixels that are blended next out of the cache. The
+    // software renderer draws straight into the window's surface, so the fill goes there too,
+    // once what was asked before it is drawn.
+    SDL_Surface* surface = keepsFrame_ ? SDL_GetWindowSurface(window_) : nullptr;
+    if (surface != nullptr && surface->format->BytesPerPixel == 4 && surface->w >= r.Right() &&
+        surface->h >= r.Bottom() && SDL_RenderFlush(renderer_) == 0 &&
+        SDL_LockSurface(surface) == 0) {
+        const Uint32 pixel = SDL_MapRGB(surface->format, color.r, color.g, color.b);
+        for (int y = r.y; y < r.Bottom(); ++y) {
+            Uint32* row =
+                reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
+                                          static_cast<std::ptrdiff_t>(y) * surface->pitch);
+            std::fill(row + r.x, row + r.Right(), pixel);
+        }
+        SDL_UnlockSurface(surface);
+        return;
+    }
+    const SDL_Rect rect = sdlRect(r);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, 255);
+    SDL_RenderFillRect(renderer_, &rect);
+}
+
 void SdlBackend::drawWhole() {
-    // Every pixel is filled once: the background, then the bars around the view.
-    SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, 255);
-    SDL_RenderClear(renderer_);
+    // Every pixel is filled once: the view's background, then the bars around it.
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    fill(view_, kBackground);
     const int right = view_.Right();
     const int bottom = view_.Bottom();
-    const SDL_Rect bars[] = {{0, 0, view_.x, pixelHeight_},
-                             {right, 0, pixelWidth_ - right, pixelHeight_},
-                             {0, 0, pixelWidth_, view_.y},
-                             {0, bottom, pixelWidth_, pixelHeight_ - bottom}};
-    SDL_SetRenderDrawColor(renderer_, kLetterBox.r, kLetterBox.g, kLetterBox.b, 255);
-    for (const SDL_Rect& bar : bars) {
-        if (bar.w > 0 && bar.h > 0) {
-            SDL_RenderFillRect(renderer_, &bar);
-        }
+    const PixelRect bars[] = {{0, 0, view_.x, pixelHeight_},
+                              {right, 0, pixelWidth_ - right, pixelHeight_},
+                              {view_.x, 0, view_.w, view_.y},
+                              {view_.x, bottom, view_.w, pixelHeight_ - bottom}};
+    for (const PixelRect& bar : bars) {
+        fill(bar, kLetterBox);
     }
     // The world outside the view stays out of the bars, so every screen shows the same board.
     const SDL_Rect clip = sdlRect(view_);
@@ -191,10 +218,9 @@ void SdlBackend::drawWhole() {
 void SdlBackend::drawRegion(const PixelRect& region) {
     // The region is drawn as the whole frame would draw it: background first, then every
     // drawer that reaches into it, far to near, each cut to the region.
+    fill(region, kBackground);
     const SDL_Rect clip = sdlRect(region);
     SDL_RenderSetClipRect(renderer_, &clip);
-    SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, 255);
-    SDL_RenderFillRect(renderer_, &clip);
     for (std::size_t i = 0; i < plan_->items.size(); ++i) {
         if (plan_->plans[i].bounds.Overlaps(region)) {
             drawItem(plan_->items[i], plan_->plans[i], *camera_);
@@ -271,10 +297,19 @@ ItemPlan SdlBackend::planItem(const DrawItem& item, const Camera& camera) {
         }
         case DrawItem::Kind::Particles: {
             const auto& emitter = static_cast<const ParticleEmitter&>(*item.component);
+            const std::string& name =
+                emitter.sprite.IsSet() ? emitter.sprite.name : SdlTextures::kRoundedBoxName;
             for (const ParticleEmitter::Particle& p : emitter.Particles()) {
-                plan.bounds = plan.bounds.Union(touched(centred({p.size, p.size}),
-                                                        {p.position, {1, 1, 1}, p.rotation}, camera,
-                                                        pixelHeight_));
+                PixelRect where =
+                    touched(centred({p.size, p.size}), {p.position, {1, 1, 1}, p.rotation}, camera,
+                            pixelHeight_);
+                if (where.Overlaps(view_)) {
+                    SDL_Rect target{};
+                    if (turnedParticle(name, p, camera, target) != nullptr) {
+                        where = {target.x, target.y, target.w, target.h};
+                    }
+                }
+                plan.bounds = plan.bounds.Union(where);
             }
             if (plan.bounds.Overlaps(view_)) {
                 plan.texture = emitter.sprite.IsSet() ? textures_->Get(emitter.sprite.name)
@@ -317,14 +352,51 @@ void SdlBackend::drawItem(const DrawItem& item, const ItemPlan& plan, const Came
             break;
         case DrawItem::Kind::Particles: {
             const auto& emitter = static_cast<const ParticleEmitter&>(*item.component);
+            const std::string& name =
+                emitter.sprite.IsSet() ? emitter.sprite.name : SdlTextures::kRoundedBoxName;
             for (const ParticleEmitter::Particle& p : emitter.Particles()) {
                 const Color tint = ParticleTint(emitter.color, p);
+                SDL_Rect target{};
+                if (tint.a <= 0) {
+                    continue;
+                }
+                if (SDL_Texture* turned = turnedParticle(name, p, camera, target)) {
+                    SetTint(turned, tint);
+                    SDL_RenderCopy(renderer_, turned, nullptr, &target);
+                    continue;
+                }
                 DrawQuad(renderer_, plan.texture, nullptr, centred({p.size, p.size}),
                          {p.position, {1, 1, 1}, p.rotation}, camera, pixelHeight_, tint);
             }
             break;
         }
     }
+}
+
+SDL_Texture* SdlBackend::turnedParticle(const std::string& name,
+                                        const ParticleEmitter::Particle& particle,
+                                        const Camera& camera, SDL_Rect& target) {
+    float x = 0, y = 0, width = 0, height = 0;
+    if (!QuadTarget(centred({particle.size, particle.size}),
+                    {particle.position, {1, 1, 1}, particle.rotation}, camera, pixelHeight_, x, y,
+                    width, height)) {
+        return nullptr;
+    }
+    // Sizes go in steps of two pixels, so the pictures of a few sizes and turns serve every
+    // particle. Counter-clockwise in the world is clockwise-negative on the screen (y down).
+    auto stepped = [](float pixels) {
+        return 2 * std::max(1, static_cast<int>(pixels / 2 + 0.5f));
+    };
+    const SdlTextures::SizedPicture turned =
+        textures_->GetTurnedPicture(name, stepped(width), stepped(height), -particle.rotation);
+    if (turned.texture == nullptr || turned.texture == textures_->Get(name)) {
+        return nullptr;  // no picture made at this size: the renderer turns it
+    }
+    const TextureSize size = sizeOf(turned.texture);
+    target = {static_cast<int>(std::lround(x + width / 2 - static_cast<float>(size.width) / 2)),
+              static_cast<int>(std::lround(y + height / 2 - static_cast<float>(size.height) / 2)),
+              size.width, size.height};
+    return turned.texture;
 }
 
 void SdlBackend::copyUpright(const SdlTextures::SizedPicture& picture, int x, int y, int width,

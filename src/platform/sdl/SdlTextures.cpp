@@ -14,10 +14,11 @@ namespace {
 
 constexpr int kBoxSize = 64;
 constexpr float kCornerRadius = 14;
+constexpr int kTurnSteps = 64;
 
 // White, with anti-aliased round corners; an outlined box has a grey rim so that a placeholder
-// stays visible in any tint.
-SDL_Texture* makeRoundedBox(SDL_Renderer* renderer, bool outlined) {
+// stays visible in any tint. The surface, in the format the scaling expects, is the caller's.
+SDL_Texture* makeRoundedBox(SDL_Renderer* renderer, bool outlined, SDL_Surface** kept = nullptr) {
     std::vector<std::uint8_t> pixels = RoundedBoxPixels(kBoxSize, kCornerRadius, outlined);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kBoxSize, kBoxSize, 32,
                                                               kBoxSize * 4, SDL_PIXELFORMAT_RGBA32);
@@ -25,11 +26,68 @@ SDL_Texture* makeRoundedBox(SDL_Renderer* renderer, bool outlined) {
         return nullptr;
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    if (kept != nullptr) {
+        *kept = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    }
     SDL_FreeSurface(surface);
     if (texture != nullptr) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     }
     return texture;
+}
+
+// The picture turned clockwise on the screen by `degrees` about its centre, sampled between its
+// pixels (weighted by their alpha, so no dark fringe creeps in) onto a canvas that holds it all.
+SDL_Surface* turnedSurface(SDL_Surface* source, float degrees) {
+    const float radians = degrees * 3.14159265358979f / 180.0f;
+    const float c = std::cos(radians), s = std::sin(radians);
+    const int w = source->w, h = source->h;
+    const int cw = static_cast<int>(std::ceil(std::fabs(w * c) + std::fabs(h * s))) + 1;
+    const int ch = static_cast<int>(std::ceil(std::fabs(w * s) + std::fabs(h * c))) + 1;
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, cw, ch, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (canvas == nullptr) {
+        return nullptr;
+    }
+    auto texel = [&](int x, int y) -> Uint32 {
+        if (x < 0 || y < 0 || x >= w || y >= h) {
+            return 0;
+        }
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source->pixels) +
+                                               static_cast<std::ptrdiff_t>(y) * source->pitch)[x];
+    };
+    for (int y = 0; y < ch; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(canvas->pixels) +
+                                              static_cast<std::ptrdiff_t>(y) * canvas->pitch);
+        for (int x = 0; x < cw; ++x) {
+            // The canvas pixel's centre, taken back through the turn into the picture.
+            const float dx = static_cast<float>(x) + 0.5f - cw / 2.0f;
+            const float dy = static_cast<float>(y) + 0.5f - ch / 2.0f;
+            const float u = dx * c + dy * s + w / 2.0f - 0.5f;
+            const float v = -dx * s + dy * c + h / 2.0f - 0.5f;
+            const int x0 = static_cast<int>(std::floor(u)), y0 = static_cast<int>(std::floor(v));
+            const float fx = u - static_cast<float>(x0), fy = v - static_cast<float>(y0);
+            float a = 0, r = 0, g = 0, b = 0;
+            const Uint32 corners[4] = {texel(x0, y0), texel(x0 + 1, y0), texel(x0, y0 + 1),
+                                       texel(x0 + 1, y0 + 1)};
+            const float weights[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
+            for (int i = 0; i < 4; ++i) {
+                const float wa = weights[i] * static_cast<float>(corners[i] >> 24);
+                a += wa;
+                r += wa * static_cast<float>((corners[i] >> 16) & 0xFF);
+                g += wa * static_cast<float>((corners[i] >> 8) & 0xFF);
+                b += wa * static_cast<float>(corners[i] & 0xFF);
+            }
+            if (a <= 0) {
+                row[x] = 0;
+                continue;
+            }
+            auto byte = [](float value) {
+                return static_cast<Uint32>(std::clamp(std::lround(value), 0L, 255L));
+            };
+            row[x] = byte(a) << 24 | byte(r / a) << 16 | byte(g / a) << 8 | byte(b / a);
+        }
+    }
+    return canvas;
 }
 
 bool isFullyTransparent(SDL_Surface* surface) {
@@ -140,8 +198,14 @@ SdlTextures::SizedPicture opaqueCore(SDL_Surface* surface) {
 
 SdlTextures::SdlTextures(SDL_Renderer* renderer, std::string directory)
     : renderer_(renderer), directory_(std::move(directory)) {
-    rounded_ = makeRoundedBox(renderer_, false);
+    SDL_Surface* box = nullptr;
+    rounded_ = makeRoundedBox(renderer_, false, &box);
     placeholder_ = makeRoundedBox(renderer_, true);
+    if (rounded_ != nullptr && box != nullptr) {
+        loaded_.emplace(kRoundedBoxName, Picture{rounded_, box});
+    } else {
+        SDL_FreeSurface(box);
+    }
 }
 
 SdlTextures::~SdlTextures() {
@@ -149,7 +213,7 @@ SdlTextures::~SdlTextures() {
         SDL_DestroyTexture(sized.picture.texture);
     }
     for (auto& [name, picture] : loaded_) {
-        if (picture.texture != placeholder_) {
+        if (picture.texture != placeholder_ && picture.texture != rounded_) {
             SDL_DestroyTexture(picture.texture);
         }
         SDL_FreeSurface(picture.surface);
@@ -198,19 +262,40 @@ SDL_Texture* SdlTextures::GetSized(const std::string& name, int width, int heigh
 
 SdlTextures::SizedPicture SdlTextures::GetSizedPicture(const std::string& name, int width,
                                                        int height) {
+    return sizedPicture(name, width, height, 0);
+}
+
+SdlTextures::SizedPicture SdlTextures::GetTurnedPicture(const std::string& name, int width,
+                                                        int height, float degrees) {
+    const long step = std::lround(degrees / 360.0f * kTurnSteps) % kTurnSteps;
+    return sizedPicture(name, width, height, static_cast<int>(step < 0 ? step + kTurnSteps : step));
+}
+
+SdlTextures::SizedPicture SdlTextures::sizedPicture(const std::string& name, int width, int height,
+                                                    int step) {
     const Picture& picture = load(name);
+    // Enlarged pictures are made too: the software renderer's scaled blending costs many times
+    // a plain copy. A size beyond any screen is left to the renderer.
+    constexpr int kLargest = 4096;
     if (picture.texture == nullptr || picture.surface == nullptr || width <= 0 || height <= 0 ||
-        width > picture.surface->w || height > picture.surface->h) {
-        return {picture.texture};  // enlarging gains nothing over drawing the picture itself
+        width > kLargest || height > kLargest) {
+        return {picture.texture};
     }
-    SizeKey key{name, width, height};
+    SizeKey key{name, width, height, step};
     if (auto it = sized_.find(key); it != sized_.end()) {
         recent_.splice(recent_.begin(), recent_, it->second.age);
         return it->second.picture;
     }
     SDL_Surface* scaled = scaleSmoothly(picture.surface, width, height);
+    if (scaled != nullptr && step != 0) {
+        SDL_Surface* turned = turnedSurface(scaled, 360.0f * static_cast<float>(step) / kTurnSteps);
+        SDL_FreeSurface(scaled);
+        scaled = turned;
+    }
     SizedPicture sized;
+    long pixels = 0;
     if (scaled != nullptr) {
+        pixels = static_cast<long>(scaled->w) * scaled->h;
         sized = opaqueCore(scaled);
         sized.texture = SDL_CreateTextureFromSurface(renderer_, scaled);
     }
@@ -219,16 +304,21 @@ SdlTextures::SizedPicture SdlTextures::GetSizedPicture(const std::string& name, 
         return {picture.texture};
     }
     SDL_SetTextureBlendMode(sized.texture, SDL_BLENDMODE_BLEND);
-    // Pop-ins and bounces pass through many sizes once; only the sizes in use stay.
-    constexpr std::size_t kKept = 768;
-    if (sized_.size() >= kKept) {
+    // Pop-ins and bounces pass through many sizes once; only the sizes in use stay, within a
+    // budget of pixels so that a panel growing across the screen cannot fill the memory. The
+    // count leaves room for the particles' many small turned pictures.
+    constexpr std::size_t kKept = 4096;
+    constexpr long kKeptPixels = 6L << 20;  // 24 MB
+    while (!recent_.empty() && (sized_.size() >= kKept || sizedPixels_ + pixels > kKeptPixels)) {
         auto oldest = sized_.find(recent_.back());
         SDL_DestroyTexture(oldest->second.picture.texture);
+        sizedPixels_ -= oldest->second.pixels;
         sized_.erase(oldest);
         recent_.pop_back();
     }
     recent_.push_front(key);
-    sized_.emplace(std::move(key), Sized{sized, recent_.begin()});
+    sizedPixels_ += pixels;
+    sized_.emplace(std::move(key), Sized{sized, recent_.begin(), pixels});
     return sized;
 }
 

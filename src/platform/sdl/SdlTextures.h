@@ -32,6 +32,13 @@ public:
         int opaqueX = 0, opaqueY = 0, opaqueWidth = 0, opaqueHeight = 0;
     };
     [[nodiscard]] SizedPicture GetSizedPicture(const std::string& name, int width, int height);
+    // The picture at this size, turned about its centre by the nearest of 64 steps of a turn,
+    // on a canvas just large enough to hold it: a small turning thing (a particle) is then
+    // copied instead of being resampled and turned on every frame. None without a picture.
+    [[nodiscard]] SizedPicture GetTurnedPicture(const std::string& name, int width, int height,
+                                                float degrees);
+    // The rounded box's name for the two above.
+    static constexpr const char* kRoundedBoxName = "#rounded-box";
     // A plain white rounded rectangle, for bars and particles without a picture.
     [[nodiscard]] SDL_Texture* RoundedBox() const { return rounded_; }
 
@@ -40,19 +47,23 @@ private:
         SDL_Texture* texture = nullptr;  // none when fully transparent
         SDL_Surface* surface = nullptr;  // kept for scaled copies
     };
-    using SizeKey = std::tuple<std::string, int, int>;
+    using SizeKey = std::tuple<std::string, int, int, int>;  // name, width, height, turn step
     struct Sized {
         SizedPicture picture;
         std::list<SizeKey>::iterator age;
+        long pixels = 0;
     };
 
     const Picture& load(const std::string& name);
+    [[nodiscard]] SizedPicture sizedPicture(const std::string& name, int width, int height,
+                                            int step);
 
     SDL_Renderer* renderer_;
     std::string directory_;
     std::map<std::string, Picture, std::less<>> loaded_;
     std::map<SizeKey, Sized> sized_;
     std::list<SizeKey> recent_;  // most recently used first
+    long sizedPixels_ = 0;
     SDL_Texture* rounded_ = nullptr;
     SDL_Texture* placeholder_ = nullptr;
 };

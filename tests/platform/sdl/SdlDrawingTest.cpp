@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/Log.h"
 #include "platform/MeshDrawer.h"
+#include "platform/ParticleEmitter.h"
 #include "platform/SpriteDrawer.h"
 #include "platform/TextLabel.h"
 #include "platform/sdl/SdlFixture.h"
@@ -118,6 +120,31 @@ TEST_F(SdlBackendTest, TurnsAndFlipsFollowTheWorld) {
             << "rotation " << c.rotation << ", scale " << c.scale.x << ", " << c.scale.y;
         EXPECT_TRUE(Near(shot->At(kCentreX - dx, kCentreY - dy), kBlue, 12))
             << "rotation " << c.rotation << ", scale " << c.scale.x << ", " << c.scale.y;
+    }
+}
+
+// Particles are copied from pictures made at their size and turn; the turn goes the world's way.
+TEST_F(SdlBackendTest, AParticleIsDrawnTurnedAsTheWorldTurnsIt) {
+    Open({.windowless = true, .fixedStep = 1.0f / 60});
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        Scene scene;
+        auto& emitter = scene.CreateObject("emitter").AddComponent<ParticleEmitter>();
+        emitter.sprite = {"halves"};
+        emitter.minSpeed = emitter.maxSpeed = 0;
+        emitter.minSize = emitter.maxSize = 2;
+        emitter.minLifetime = emitter.maxLifetime = 10;
+        emitter.gravity = 0;
+        emitter.Emit(1);
+        auto shot = Frame(scene);
+        ASSERT_EQ(emitter.Particles().size(), 1u);
+        // The red left half, turned counter-clockwise with the particle (y up in the world).
+        const float radians = emitter.Particles()[0].rotation * 3.14159265f / 180.0f;
+        const int dx = static_cast<int>(std::lround(-std::cos(radians) * 30));
+        const int dy = static_cast<int>(std::lround(std::sin(radians) * 30));
+        EXPECT_TRUE(Near(shot->At(kCentreX + dx, kCentreY + dy), kRed, 40))
+            << "rotation " << emitter.Particles()[0].rotation;
+        EXPECT_TRUE(Near(shot->At(kCentreX - dx, kCentreY - dy), kBlue, 40))
+            << "rotation " << emitter.Particles()[0].rotation;
     }
 }
 
