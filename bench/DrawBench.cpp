@@ -1,9 +1,9 @@
 #ifdef BERRYKEEP_HAS_SDL
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include "BenchScene.h"
+#include "bare/BareWindow.h"
 #include "game/board/GameData.h"
 #include "game/tutorial/Restriction.h"
 #include "platform/sdl/SdlBackend.h"
@@ -29,25 +29,15 @@ std::string builtAssets() {
 // offscreen window and software renderer the backend opens (as the bare SDL program does).
 void BM_EmptyFrame(benchmark::State& state) {
     offscreen();
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_Init(SDL_INIT_VIDEO);
-    SDL_Window* window =
-        SDL_CreateWindow("Berry Keep", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 540, 960,
-                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* renderer =
-        window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
-    if (renderer == nullptr) {
+    BareWindow bare;
+    if (!bare.Open()) {
         state.SkipWithError("no offscreen window");
         return;
     }
     for (auto _ : state) {
-        SDL_SetRenderDrawColor(renderer, 250, 240, 222, 255);
-        SDL_RenderClear(renderer);
-        SDL_RenderPresent(renderer);
+        bare.Present();
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    bare.Close();
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
 
