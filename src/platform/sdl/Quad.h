@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Math.h"
+#include "platform/sdl/SoftBlend.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -35,6 +36,8 @@ bool QuadTarget(const LocalRect& rect, const Placement& placement, const Camera&
                 int pixelHeight, float& x, float& y, float& width, float& height);
 [[nodiscard]] bool IsUpright(const Placement& placement);
 void SetTint(SDL_Texture* texture, Color tint);
+// The tint as whole steps of 0..255, the way the renderer applies it.
+[[nodiscard]] Tint8 TintBytes(Color tint);
 
 // Pixels per world unit on this screen.
 [[nodiscard]] float PixelsPerUnit(const Camera& camera);

@@ -41,7 +41,7 @@ SdlBackend::SdlBackend(std::string assetsDirectory, SdlOptions options)
     if (!openWindow()) {
         return;
     }
-    textures_ = std::make_unique<SdlTextures>(renderer_, assets_ + "/sprites");
+    textures_ = std::make_unique<SdlTextures>(renderer_, assets_ + "/sprites", keepsFrame_);
     texts_ = std::make_unique<SdlTexts>(renderer_, assets_ + "/fonts");
     sound_ = std::make_unique<SdlSound>(assets_ + "/sounds");
     readOutputSize();

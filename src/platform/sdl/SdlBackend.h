@@ -12,6 +12,7 @@
 #include "platform/ParticleEmitter.h"
 #include "platform/sdl/PixelRect.h"
 #include "platform/sdl/SdlTextures.h"
+#include "platform/sdl/SoftBlend.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -116,9 +117,13 @@ private:
                      bool opaqueTint);
     // A particle as a picture made at its size and turn, and where it is copied to; none when
     // no such picture could be made.
-    [[nodiscard]] SDL_Texture* turnedParticle(const std::string& name,
-                                              const ParticleEmitter::Particle& particle,
-                                              const Camera& camera, SDL_Rect& target);
+    [[nodiscard]] SdlTextures::SizedPicture turnedParticle(
+        const std::string& name, const ParticleEmitter::Particle& particle, const Camera& camera,
+        SDL_Rect& target);
+    // Copies a sized picture to (x, y), by this code on the renderer's pixels when it can.
+    void copyPicture(const SdlTextures::SizedPicture& picture, int x, int y, int width, int height,
+                     Color tint);
+    [[nodiscard]] PixelRows directPixels();
     // True when the frame's texture was made anew, so nothing of the last frame is in it.
     bool prepareFrameTarget();
 
@@ -137,7 +142,11 @@ private:
     std::unique_ptr<SdlTexts> texts_;
     std::unique_ptr<SdlSound> sound_;
     std::unique_ptr<FramePlan> plan_;
-    PixelRect view_;                  // the letter-boxed view of the frame being drawn
+    PixelRect view_;  // the letter-boxed view of the frame being drawn
+    PixelRect clip_;  // where drawing may touch now
+    // The software renderer's own pixels while a frame is drawn, when this code may draw on
+    // them itself; none otherwise.
+    PixelRows direct_;
     const Camera* camera_ = nullptr;  // while a frame is drawn
     float lastRedrawnShare_ = 0;
 

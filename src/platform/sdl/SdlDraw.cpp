@@ -118,6 +118,8 @@ void SdlBackend::Draw(const Scene& scene) {
     }
     lastFingerprint_ = frame.Value();
     const bool newTarget = prepareFrameTarget();
+    textures_->NewFrame();
+    direct_ = directPixels();
 
     const Camera::Viewport view = camera.View();
     view_ = {static_cast<int>(view.x + 0.5f),
@@ -165,31 +167,25 @@ void SdlBackend::Draw(const Scene& scene) {
 }
 
 void SdlBackend::fill(const PixelRect& area, Rgb color) {
-    const PixelRect r = area.Intersection({0, 0, pixelWidth_, pixelHeight_});
-    if (r.Empty()) {
-        return;
-    }
     // SDL's own fill streams past the cache, which on many machines is several times slower
-    // than plain stores, and leaves the pixels that are blended next out of the cache. The
-    // software renderer draws straight into the window's surface, so the fill goes there too,
-    // once what was asked before it is drawn.
-    SDL_Surface* surface = keepsFrame_ ? SDL_GetWindowSurface(window_) : nullptr;
-    if (surface != nullptr && surface->format->BytesPerPixel == 4 && surface->w >= r.Right() &&
-        surface->h >= r.Bottom() && SDL_RenderFlush(renderer_) == 0 &&
-        SDL_LockSurface(surface) == 0) {
-        const Uint32 pixel = SDL_MapRGB(surface->format, color.r, color.g, color.b);
+    // than plain stores, and leaves the pixels that are blended next out of the cache.
+    if (direct_.pixels != nullptr) {
+        const PixelRect r = area.Intersection({0, 0, direct_.width, direct_.height});
+        const std::uint32_t pixel =
+            0xFF000000u | std::uint32_t{color.r} << 16 | std::uint32_t{color.g} << 8 | color.b;
+        SDL_RenderFlush(renderer_);  // what was asked before goes under it
         for (int y = r.y; y < r.Bottom(); ++y) {
-            Uint32* row =
-                reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
-                                          static_cast<std::ptrdiff_t>(y) * surface->pitch);
+            std::uint32_t* row = direct_.pixels + static_cast<std::ptrdiff_t>(y) * direct_.pitch;
             std::fill(row + r.x, row + r.Right(), pixel);
         }
-        SDL_UnlockSurface(surface);
         return;
     }
-    const SDL_Rect rect = sdlRect(r);
-    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, 255);
-    SDL_RenderFillRect(renderer_, &rect);
+    const PixelRect r = area.Intersection({0, 0, pixelWidth_, pixelHeight_});
+    if (!r.Empty()) {
+        const SDL_Rect rect = sdlRect(r);
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, 255);
+        SDL_RenderFillRect(renderer_, &rect);
+    }
 }
 
 void SdlBackend::drawWhole() {
@@ -208,6 +204,7 @@ void SdlBackend::drawWhole() {
     // The world outside the view stays out of the bars, so every screen shows the same board.
     const SDL_Rect clip = sdlRect(view_);
     SDL_RenderSetClipRect(renderer_, &clip);
+    clip_ = view_;
     for (std::size_t i = 0; i < plan_->items.size(); ++i) {
         if (!plan_->plans[i].bounds.Empty()) {
             drawItem(plan_->items[i], plan_->plans[i], *camera_);
@@ -221,6 +218,7 @@ void SdlBackend::drawRegion(const PixelRect& region) {
     fill(region, kBackground);
     const SDL_Rect clip = sdlRect(region);
     SDL_RenderSetClipRect(renderer_, &clip);
+    clip_ = region;
     for (std::size_t i = 0; i < plan_->items.size(); ++i) {
         if (plan_->plans[i].bounds.Overlaps(region)) {
             drawItem(plan_->items[i], plan_->plans[i], *camera_);
@@ -305,7 +303,7 @@ ItemPlan SdlBackend::planItem(const DrawItem& item, const Camera& camera) {
                             pixelHeight_);
                 if (where.Overlaps(view_)) {
                     SDL_Rect target{};
-                    if (turnedParticle(name, p, camera, target) != nullptr) {
+                    if (turnedParticle(name, p, camera, target).texture != nullptr) {
                         where = {target.x, target.y, target.w, target.h};
                     }
                 }
@@ -330,9 +328,8 @@ void SdlBackend::drawItem(const DrawItem& item, const ItemPlan& plan, const Came
         case DrawItem::Kind::Sprite: {
             const auto& drawer = static_cast<const SpriteDrawer&>(*item.component);
             if (plan.copy) {
-                SetTint(plan.picture.texture, drawer.color);
-                copyUpright(plan.picture, plan.x, plan.y, plan.bounds.w, plan.bounds.h,
-                            drawer.color.a >= 1);
+                copyPicture(plan.picture, plan.x, plan.y, plan.bounds.w, plan.bounds.h,
+                            drawer.color);
                 break;
             }
             DrawQuad(renderer_, plan.texture, nullptr, centred(drawer.size), placementOf(object),
@@ -360,9 +357,9 @@ void SdlBackend::drawItem(const DrawItem& item, const ItemPlan& plan, const Came
                 if (tint.a <= 0) {
                     continue;
                 }
-                if (SDL_Texture* turned = turnedParticle(name, p, camera, target)) {
-                    SetTint(turned, tint);
-                    SDL_RenderCopy(renderer_, turned, nullptr, &target);
+                const SdlTextures::SizedPicture turned = turnedParticle(name, p, camera, target);
+                if (turned.texture != nullptr) {
+                    copyPicture(turned, target.x, target.y, target.w, target.h, tint);
                     continue;
                 }
                 DrawQuad(renderer_, plan.texture, nullptr, centred({p.size, p.size}),
@@ -373,14 +370,14 @@ void SdlBackend::drawItem(const DrawItem& item, const ItemPlan& plan, const Came
     }
 }
 
-SDL_Texture* SdlBackend::turnedParticle(const std::string& name,
-                                        const ParticleEmitter::Particle& particle,
-                                        const Camera& camera, SDL_Rect& target) {
+SdlTextures::SizedPicture SdlBackend::turnedParticle(const std::string& name,
+                                                     const ParticleEmitter::Particle& particle,
+                                                     const Camera& camera, SDL_Rect& target) {
     float x = 0, y = 0, width = 0, height = 0;
     if (!QuadTarget(centred({particle.size, particle.size}),
                     {particle.position, {1, 1, 1}, particle.rotation}, camera, pixelHeight_, x, y,
                     width, height)) {
-        return nullptr;
+        return {};
     }
     // Sizes go in steps of two pixels, so the pictures of a few sizes and turns serve every
     // particle. Counter-clockwise in the world is clockwise-negative on the screen (y down).
@@ -390,13 +387,37 @@ SDL_Texture* SdlBackend::turnedParticle(const std::string& name,
     const SdlTextures::SizedPicture turned =
         textures_->GetTurnedPicture(name, stepped(width), stepped(height), -particle.rotation);
     if (turned.texture == nullptr || turned.texture == textures_->Get(name)) {
-        return nullptr;  // no picture made at this size: the renderer turns it
+        return {};  // no picture made at this size: the renderer turns it
     }
     const TextureSize size = sizeOf(turned.texture);
     target = {static_cast<int>(std::lround(x + width / 2 - static_cast<float>(size.width) / 2)),
               static_cast<int>(std::lround(y + height / 2 - static_cast<float>(size.height) / 2)),
               size.width, size.height};
-    return turned.texture;
+    return turned;
+}
+
+PixelRows SdlBackend::directPixels() {
+    // Only the software renderer's window surface, in the layout the pictures are kept in.
+    SDL_Surface* surface = keepsFrame_ ? SDL_GetWindowSurface(window_) : nullptr;
+    if (surface == nullptr || SDL_MUSTLOCK(surface) || surface->format->BytesPerPixel != 4 ||
+        (surface->format->format != SDL_PIXELFORMAT_RGB888 &&
+         surface->format->format != SDL_PIXELFORMAT_ARGB8888)) {
+        return {};
+    }
+    return {static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h,
+            surface->pitch / 4};
+}
+
+void SdlBackend::copyPicture(const SdlTextures::SizedPicture& picture, int x, int y, int width,
+                             int height, Color tint) {
+    if (direct_.pixels != nullptr && picture.pixels != nullptr && picture.width == width &&
+        picture.height == height) {
+        SDL_RenderFlush(renderer_);  // what was asked before goes under it
+        BlendPicture(direct_, clip_, {picture.pixels, width, height, width}, x, y, TintBytes(tint));
+        return;
+    }
+    SetTint(picture.texture, tint);
+    copyUpright(picture, x, y, width, height, tint.a >= 1);
 }
 
 void SdlBackend::copyUpright(const SdlTextures::SizedPicture& picture, int x, int y, int width,

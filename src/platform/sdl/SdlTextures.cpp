@@ -8,6 +8,7 @@
 
 #include "platform/Log.h"
 #include "platform/RoundedBox.h"
+#include "platform/sdl/SoftBlend.h"
 
 namespace platform {
 namespace {
@@ -196,8 +197,8 @@ SdlTextures::SizedPicture opaqueCore(SDL_Surface* surface) {
 
 }  // namespace
 
-SdlTextures::SdlTextures(SDL_Renderer* renderer, std::string directory)
-    : renderer_(renderer), directory_(std::move(directory)) {
+SdlTextures::SdlTextures(SDL_Renderer* renderer, std::string directory, bool keepPixels)
+    : renderer_(renderer), directory_(std::move(directory)), keepPixels_(keepPixels) {
     SDL_Surface* box = nullptr;
     rounded_ = makeRoundedBox(renderer_, false, &box);
     placeholder_ = makeRoundedBox(renderer_, true);
@@ -284,6 +285,7 @@ SdlTextures::SizedPicture SdlTextures::sizedPicture(const std::string& name, int
     SizeKey key{name, width, height, step};
     if (auto it = sized_.find(key); it != sized_.end()) {
         recent_.splice(recent_.begin(), recent_, it->second.age);
+        it->second.lastFrame = frame_;
         return it->second.picture;
     }
     SDL_Surface* scaled = scaleSmoothly(picture.surface, width, height);
@@ -294,10 +296,24 @@ SdlTextures::SizedPicture SdlTextures::sizedPicture(const std::string& name, int
     }
     SizedPicture sized;
     long pixels = 0;
+    std::vector<std::uint32_t> premultiplied;
     if (scaled != nullptr) {
         pixels = static_cast<long>(scaled->w) * scaled->h;
         sized = opaqueCore(scaled);
         sized.texture = SDL_CreateTextureFromSurface(renderer_, scaled);
+        if (keepPixels_) {
+            premultiplied.resize(static_cast<std::size_t>(pixels));
+            pixels *= 2;  // the budget holds both copies
+            for (int y = 0; y < scaled->h; ++y) {
+                Premultiply(reinterpret_cast<const std::uint32_t*>(
+                                static_cast<const Uint8*>(scaled->pixels) +
+                                static_cast<std::ptrdiff_t>(y) * scaled->pitch),
+                            premultiplied.data() + static_cast<std::ptrdiff_t>(y) * scaled->w,
+                            scaled->w);
+            }
+            sized.width = scaled->w;
+            sized.height = scaled->h;
+        }
     }
     SDL_FreeSurface(scaled);
     if (sized.texture == nullptr) {
@@ -311,6 +327,9 @@ SdlTextures::SizedPicture SdlTextures::sizedPicture(const std::string& name, int
     constexpr long kKeptPixels = 6L << 20;  // 24 MB
     while (!recent_.empty() && (sized_.size() >= kKept || sizedPixels_ + pixels > kKeptPixels)) {
         auto oldest = sized_.find(recent_.back());
+        if (oldest->second.lastFrame == frame_) {
+            break;  // drawn this frame: kept over the budget until the frame is done
+        }
         SDL_DestroyTexture(oldest->second.picture.texture);
         sizedPixels_ -= oldest->second.pixels;
         sized_.erase(oldest);
@@ -318,7 +337,13 @@ SdlTextures::SizedPicture SdlTextures::sizedPicture(const std::string& name, int
     }
     recent_.push_front(key);
     sizedPixels_ += pixels;
-    sized_.emplace(std::move(key), Sized{sized, recent_.begin(), pixels});
+    Sized& kept = sized_.emplace(std::move(key), Sized{sized, recent_.begin(), pixels, {}, frame_})
+                      .first->second;
+    kept.premultiplied = std::move(premultiplied);
+    if (!kept.premultiplied.empty()) {
+        kept.picture.pixels = kept.premultiplied.data();
+        sized.pixels = kept.picture.pixels;
+    }
     return sized;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <list>
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -15,7 +17,9 @@ namespace platform {
 // yet is drawn as a rounded box in the drawer's colour, with one warning per name.
 class SdlTextures {
 public:
-    SdlTextures(SDL_Renderer* renderer, std::string directory);
+    // With `keepPixels` every sized picture also keeps its pixels, premultiplied, for drawing
+    // them without the renderer.
+    SdlTextures(SDL_Renderer* renderer, std::string directory, bool keepPixels = false);
     ~SdlTextures();
     SdlTextures(const SdlTextures&) = delete;
     SdlTextures& operator=(const SdlTextures&) = delete;
@@ -30,6 +34,10 @@ public:
     struct SizedPicture {
         SDL_Texture* texture = nullptr;
         int opaqueX = 0, opaqueY = 0, opaqueWidth = 0, opaqueHeight = 0;
+        // Premultiplied 0xAARRGGBB rows, `width` by `height`, when kept; valid until the next
+        // frame that makes pictures.
+        const std::uint32_t* pixels = nullptr;
+        int width = 0, height = 0;
     };
     [[nodiscard]] SizedPicture GetSizedPicture(const std::string& name, int width, int height);
     // The picture at this size, turned about its centre by the nearest of 64 steps of a turn,
@@ -41,6 +49,8 @@ public:
     static constexpr const char* kRoundedBoxName = "#rounded-box";
     // A plain white rounded rectangle, for bars and particles without a picture.
     [[nodiscard]] SDL_Texture* RoundedBox() const { return rounded_; }
+    // A new frame begins: the pictures of this frame are kept through it, whatever else comes.
+    void NewFrame() { ++frame_; }
 
 private:
     struct Picture {
@@ -52,6 +62,8 @@ private:
         SizedPicture picture;
         std::list<SizeKey>::iterator age;
         long pixels = 0;
+        std::vector<std::uint32_t> premultiplied;
+        std::uint64_t lastFrame = 0;
     };
 
     const Picture& load(const std::string& name);
@@ -66,6 +78,8 @@ private:
     long sizedPixels_ = 0;
     SDL_Texture* rounded_ = nullptr;
     SDL_Texture* placeholder_ = nullptr;
+    bool keepPixels_ = false;
+    std::uint64_t frame_ = 0;
 };
 
 }  // namespace platform

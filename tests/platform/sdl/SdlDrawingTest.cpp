@@ -59,6 +59,22 @@ TEST_F(SdlBackendTest, ASpriteLandsWhereTheCameraMapsItInItsTint) {
     EXPECT_TRUE(Near(shot->At(40, 900), FromBackend(SdlBackend::kBackground)));
 }
 
+// A see-through tint mixes the picture with what lies under it, by its alpha.
+TEST_F(SdlBackendTest, ATranslucentSpriteMixesWithWhatIsUnderIt) {
+    Open();
+    Scene scene;
+    AddSprite(scene, "under", {0, 0, 1}, {0, 0, 1, 1}, {3, 3});
+    AddSprite(scene, "over", {0, 0, 0}, {1, 0.5f, 0, 0.25f}, {2, 2});
+    auto shot = Frame(scene);
+    // A quarter of (255, 128, 0) over blue, and over the warm background beside the blue.
+    EXPECT_TRUE(Near(shot->At(kCentreX, kCentreY), {64, 32, 191}));
+    AddSprite(scene, "wide", {0, 4, 0}, {1, 0.5f, 0, 0.25f}, {2, 2});
+    shot = Frame(scene);
+    const Rgb paper = FromBackend(SdlBackend::kBackground);
+    EXPECT_TRUE(Near(shot->At(kCentreX, kCentreY - 4 * kUnit),
+                     {(paper.r * 3 + 255) / 4, (paper.g * 3 + 128) / 4, paper.b * 3 / 4}));
+}
+
 TEST_F(SdlBackendTest, FarThingsAreDrawnFirstThenLowerOrdersThenOlderOnes) {
     Open();
     Scene scene;

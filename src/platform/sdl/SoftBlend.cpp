@@ -1,0 +1,137 @@
+#include "platform/sdl/SoftBlend.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace platform {
+namespace {
+
+// x * f / 255 for x, f in 0..255, rounded, as the usual shift-and-add.
+inline std::uint32_t mul255(std::uint32_t x, std::uint32_t f) {
+    const std::uint32_t t = x * f + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// dst * (255 - alpha) / 255 on the three colour channels at once (two lanes of 16 bits).
+inline std::uint32_t fadeColour(std::uint32_t dst, std::uint32_t keep) {
+    std::uint32_t rb = (dst & 0xFF00FFu) * keep + 0x800080u;
+    std::uint32_t g = (dst & 0x00FF00u) * keep + 0x008000u;
+    rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    g = ((g + ((g >> 8) & 0x00FF00u)) >> 8) & 0x00FF00u;
+    return rb | g;
+}
+
+inline std::uint32_t over(std::uint32_t src, std::uint32_t dst) {
+    const std::uint32_t alpha = src >> 24;
+    if (alpha == 255) {
+        return src;
+    }
+    return 0xFF000000u | ((src & 0xFFFFFFu) + fadeColour(dst, 255 - alpha));
+}
+
+inline std::uint32_t tinted(std::uint32_t p, const Tint8& t) {
+    return mul255(p >> 24, t.a) << 24 | mul255(mul255((p >> 16) & 0xFF, t.r), t.a) << 16 |
+           mul255(mul255((p >> 8) & 0xFF, t.g), t.a) << 8 | mul255(mul255(p & 0xFF, t.b), t.a);
+}
+
+#if defined(__SSE2__)
+// x * f / 255 rounded, on eight 16-bit lanes.
+inline __m128i mul255x8(__m128i x, __m128i f) {
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, f), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// Each pixel's alpha spread over its four 16-bit lanes.
+inline __m128i alphas(__m128i pixels16) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels16, _MM_SHUFFLE(3, 3, 3, 3)),
+                               _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+// Four premultiplied pixels over four frame pixels, tinted by `factor` (B, G, R, A lanes twice).
+template <bool kTinted>
+inline __m128i over4(__m128i src, __m128i dst, __m128i factor) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i srcLo = _mm_unpacklo_epi8(src, zero), srcHi = _mm_unpackhi_epi8(src, zero);
+    if constexpr (kTinted) {
+        srcLo = mul255x8(srcLo, factor);
+        srcHi = mul255x8(srcHi, factor);
+    }
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i keepLo = _mm_sub_epi16(full, alphas(srcLo));
+    const __m128i keepHi = _mm_sub_epi16(full, alphas(srcHi));
+    const __m128i lo = _mm_add_epi16(srcLo, mul255x8(_mm_unpacklo_epi8(dst, zero), keepLo));
+    const __m128i hi = _mm_add_epi16(srcHi, mul255x8(_mm_unpackhi_epi8(dst, zero), keepHi));
+    return _mm_or_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+}
+
+template <bool kTinted>
+void blendRow(const std::uint32_t* from, std::uint32_t* to, int count, const Tint8& tint) {
+    const auto colour = [&](std::uint32_t c) { return static_cast<short>(mul255(c, tint.a)); };
+    const short a = static_cast<short>(tint.a), r = colour(tint.r), g = colour(tint.g),
+                b = colour(tint.b);
+    const __m128i factor = _mm_setr_epi16(b, g, r, a, b, g, r, a);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(src, _mm_setzero_si128())) == 0xFFFF) {
+            continue;  // nothing of the picture here
+        }
+        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), over4<kTinted>(src, dst, factor));
+    }
+    for (; i < count; ++i) {
+        if (const std::uint32_t p = from[i]; p != 0) {
+            to[i] = over(kTinted ? tinted(p, tint) : p, to[i]);
+        }
+    }
+}
+#else
+template <bool kTinted>
+void blendRow(const std::uint32_t* from, std::uint32_t* to, int count, const Tint8& tint) {
+    for (int i = 0; i < count; ++i) {
+        if (const std::uint32_t p = from[i]; p != 0) {
+            to[i] = over(kTinted ? tinted(p, tint) : p, to[i]);
+        }
+    }
+}
+#endif
+
+}  // namespace
+
+void BlendPicture(PixelRows frame, const PixelRect& clip, ConstPixelRows picture, int x, int y,
+                  Tint8 tint) {
+    const PixelRect area =
+        PixelRect{x, y, picture.width, picture.height}.Intersection(clip).Intersection(
+            {0, 0, frame.width, frame.height});
+    if (area.Empty() || tint.a == 0) {
+        return;
+    }
+    const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+    for (int row = area.y; row < area.Bottom(); ++row) {
+        const std::uint32_t* from =
+            picture.pixels + static_cast<std::ptrdiff_t>(row - y) * picture.pitch + (area.x - x);
+        std::uint32_t* to = frame.pixels + static_cast<std::ptrdiff_t>(row) * frame.pitch + area.x;
+        if (plain) {
+            blendRow<false>(from, to, area.w, tint);
+        } else {
+            blendRow<true>(from, to, area.w, tint);
+        }
+    }
+}
+
+void Premultiply(const std::uint32_t* from, std::uint32_t* to, int count) {
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t p = from[i];
+        const std::uint32_t a = p >> 24;
+        to[i] = a == 0     ? 0
+                : a == 255 ? p
+                           : a << 24 | mul255((p >> 16) & 0xFF, a) << 16 |
+                                 mul255((p >> 8) & 0xFF, a) << 8 | mul255(p & 0xFF, a);
+    }
+}
+
+}  // namespace platform
