@@ -28,7 +28,8 @@ public:
     }
     // Places and sizes count to a small fraction of a pixel: an easing that creeps on in its
     // last bits changes no pixel and keeps no still screen awake.
-    void AddPlace(float v) { Add(static_cast<std::uint64_t>(std::llround(v * 4096.0f))); }
+    void AddPlace(float v) { Add(static_cast<std::uint64_t>(std::llround(v * kPlaceSteps))); }
+    static constexpr float kPlaceSteps = 4096.0f;
     void Add(Vec3 v) {
         AddPlace(v.x);
         AddPlace(v.y);
@@ -45,6 +46,16 @@ public:
 private:
     std::uint64_t hash_ = 0xCBF29CE484222325ull;
 };
+
+// A place or size as the look counts it. Drawing takes them so too, so the pixels of a drawer
+// follow from its look alone: one that crept by less than a step is the same drawer.
+[[nodiscard]] inline float OnPlaceGrid(float v) {
+    return static_cast<float>(std::llround(v * Fingerprint::kPlaceSteps)) /
+           Fingerprint::kPlaceSteps;
+}
+[[nodiscard]] inline Vec3 OnPlaceGrid(Vec3 v) {
+    return {OnPlaceGrid(v.x), OnPlaceGrid(v.y), OnPlaceGrid(v.z)};
+}
 
 // Everything that decides how one drawer looks, and where it stands in the drawing order.
 [[nodiscard]] std::uint64_t LookOf(const DrawItem& item);

@@ -27,11 +27,18 @@ namespace platform {
 namespace {
 
 Placement placementOf(const SceneObject& object) {
-    return {object.worldPosition(), object.worldScale(), object.worldRotation()};
+    return {OnPlaceGrid(object.worldPosition()), OnPlaceGrid(object.worldScale()),
+            OnPlaceGrid(object.worldRotation())};
 }
 
 LocalRect centred(Vec2 size) {
-    return {-size.x / 2, -size.y / 2, size.x / 2, size.y / 2};
+    const float w = OnPlaceGrid(size.x), h = OnPlaceGrid(size.y);
+    return {-w / 2, -h / 2, w / 2, h / 2};
+}
+
+// Where a particle is, as its look counts it.
+Placement placementOf(const ParticleEmitter::Particle& p) {
+    return {OnPlaceGrid(p.position), {1, 1, 1}, OnPlaceGrid(p.rotation)};
 }
 
 struct TextureSize {
@@ -105,8 +112,8 @@ void SdlBackend::Draw(const Scene& scene) {
     screen.Add(camera.View().width);
     screen.Add(camera.View().height);
     screen.Add(camera.orthographicSize);
-    screen.AddPlace(camera.position.x);
-    screen.AddPlace(camera.position.y);
+    screen.Add(camera.position.x);
+    screen.Add(camera.position.y);
     Fingerprint frame = screen;
     for (std::size_t i = 0; i < count; ++i) {
         plan.looks[i] = {LookOf(plan.items[i]), {}, true};
@@ -276,8 +283,22 @@ ItemPlan SdlBackend::planItem(const DrawItem& item, const Camera& camera) {
             }
             const TextBox box =
                 LabelBox(label, plan.text->width, plan.text->height, plan.text->lineHeight);
-            plan.bounds = touched({box.left, box.bottom, box.right, box.top}, placement, camera,
-                                  pixelHeight_);
+            float x = 0, y = 0, width = 0, height = 0;
+            if (!QuadTarget({box.left, box.bottom, box.right, box.top}, placement, camera,
+                            pixelHeight_, x, y, width, height)) {
+                return {};
+            }
+            if (IsUpright(placement) && std::lround(width) == plan.text->width &&
+                std::lround(height) == plan.text->height) {
+                // At its own size the rendered text is copied where it goes.
+                plan.copy = true;
+                plan.whole = false;
+                plan.x = static_cast<int>(std::lround(x));
+                plan.y = static_cast<int>(std::lround(y));
+                plan.bounds = {plan.x, plan.y, plan.text->width, plan.text->height};
+            } else {
+                plan.bounds = PixelsTouched(x, y, width, height, placement.rotation);
+            }
             break;
         }
         case DrawItem::Kind::Mesh: {
@@ -299,8 +320,7 @@ ItemPlan SdlBackend::planItem(const DrawItem& item, const Camera& camera) {
                 emitter.sprite.IsSet() ? emitter.sprite.name : SdlTextures::kRoundedBoxName;
             for (const ParticleEmitter::Particle& p : emitter.Particles()) {
                 PixelRect where =
-                    touched(centred({p.size, p.size}), {p.position, {1, 1, 1}, p.rotation}, camera,
-                            pixelHeight_);
+                    touched(centred({p.size, p.size}), placementOf(p), camera, pixelHeight_);
                 if (where.Overlaps(view_)) {
                     SDL_Rect target{};
                     if (turnedParticle(name, p, camera, target).texture != nullptr) {
@@ -339,6 +359,16 @@ void SdlBackend::drawItem(const DrawItem& item, const ItemPlan& plan, const Came
         case DrawItem::Kind::Text: {
             const auto& label = static_cast<const TextLabel&>(*item.component);
             const SdlTexts::Rendered& text = *plan.text;
+            if (plan.copy) {
+                SdlTextures::SizedPicture picture{text.texture};
+                if (!text.premultiplied.empty()) {
+                    picture.pixels = text.premultiplied.data();
+                    picture.width = text.width;
+                    picture.height = text.height;
+                }
+                copyPicture(picture, plan.x, plan.y, text.width, text.height, label.color);
+                break;
+            }
             const TextBox box = LabelBox(label, text.width, text.height, text.lineHeight);
             DrawQuad(renderer_, text.texture, nullptr, {box.left, box.bottom, box.right, box.top},
                      placementOf(object), camera, pixelHeight_, label.color);
@@ -363,7 +393,7 @@ void SdlBackend::drawItem(const DrawItem& item, const ItemPlan& plan, const Came
                     continue;
                 }
                 DrawQuad(renderer_, plan.texture, nullptr, centred({p.size, p.size}),
-                         {p.position, {1, 1, 1}, p.rotation}, camera, pixelHeight_, tint);
+                         placementOf(p), camera, pixelHeight_, tint);
             }
             break;
         }
@@ -374,9 +404,8 @@ SdlTextures::SizedPicture SdlBackend::turnedParticle(const std::string& name,
                                                      const ParticleEmitter::Particle& particle,
                                                      const Camera& camera, SDL_Rect& target) {
     float x = 0, y = 0, width = 0, height = 0;
-    if (!QuadTarget(centred({particle.size, particle.size}),
-                    {particle.position, {1, 1, 1}, particle.rotation}, camera, pixelHeight_, x, y,
-                    width, height)) {
+    if (!QuadTarget(centred({particle.size, particle.size}), placementOf(particle), camera,
+                    pixelHeight_, x, y, width, height)) {
         return {};
     }
     // Sizes go in steps of two pixels, so the pictures of a few sizes and turns serve every
@@ -384,8 +413,8 @@ SdlTextures::SizedPicture SdlBackend::turnedParticle(const std::string& name,
     auto stepped = [](float pixels) {
         return 2 * std::max(1, static_cast<int>(pixels / 2 + 0.5f));
     };
-    const SdlTextures::SizedPicture turned =
-        textures_->GetTurnedPicture(name, stepped(width), stepped(height), -particle.rotation);
+    const SdlTextures::SizedPicture turned = textures_->GetTurnedPicture(
+        name, stepped(width), stepped(height), -OnPlaceGrid(particle.rotation));
     if (turned.texture == nullptr || turned.texture == textures_->Get(name)) {
         return {};  // no picture made at this size: the renderer turns it
     }

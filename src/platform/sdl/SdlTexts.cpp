@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/Log.h"
+#include "platform/sdl/SoftBlend.h"
 
 namespace platform {
 namespace {
@@ -112,6 +113,15 @@ const SdlTexts::Rendered* SdlTexts::Get(const std::string& text, float lineHeigh
             SDL_FillRect(surface, nullptr, 0x00FFFFFF);
             font->Draw(layout, static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4);
             rendered.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            rendered.premultiplied.resize(static_cast<std::size_t>(layout.width) * layout.height);
+            for (int y = 0; y < layout.height; ++y) {
+                Premultiply(
+                    reinterpret_cast<const std::uint32_t*>(
+                        static_cast<const Uint8*>(surface->pixels) +
+                        static_cast<std::ptrdiff_t>(y) * surface->pitch),
+                    rendered.premultiplied.data() + static_cast<std::ptrdiff_t>(y) * layout.width,
+                    layout.width);
+            }
             SDL_FreeSurface(surface);
         }
         if (rendered.texture != nullptr) {
@@ -122,7 +132,7 @@ const SdlTexts::Rendered* SdlTexts::Get(const std::string& text, float lineHeigh
                          "' could not be rendered: " + SDL_GetError());
         }
     }
-    const Rendered& kept = cache_.emplace(key, rendered).first->second;
+    const Rendered& kept = cache_.emplace(key, std::move(rendered)).first->second;
     return kept.texture != nullptr ? &kept : nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "platform/TextLabel.h"
 #include "platform/sdl/FontFace.h"
@@ -30,6 +31,8 @@ public:
         int height = 0;
         int lineHeight = 0;  // pixels from one line to the next
         std::uint64_t lastUsed = 0;
+        // The same pixels premultiplied, `width` by `height`, for drawing without the renderer.
+        std::vector<std::uint32_t> premultiplied;
     };
 
     // The text at about `lineHeight` pixels a line; null for an empty text or without a font.

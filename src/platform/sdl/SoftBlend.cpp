@@ -33,9 +33,18 @@ inline std::uint32_t over(std::uint32_t src, std::uint32_t dst) {
     return 0xFF000000u | ((src & 0xFFFFFFu) + fadeColour(dst, 255 - alpha));
 }
 
-inline std::uint32_t tinted(std::uint32_t p, const Tint8& t) {
-    return mul255(p >> 24, t.a) << 24 | mul255(mul255((p >> 16) & 0xFF, t.r), t.a) << 16 |
-           mul255(mul255((p >> 8) & 0xFF, t.g), t.a) << 8 | mul255(mul255(p & 0xFF, t.b), t.a);
+// The tint's colour already carries its alpha, as the pixels do: one rounding per channel, the
+// same four pixels at a time or one by one, so a pixel comes out alike wherever a clip cuts.
+struct Factors {
+    std::uint32_t r, g, b, a;
+};
+inline Factors factorsOf(const Tint8& t) {
+    return {mul255(t.r, t.a), mul255(t.g, t.a), mul255(t.b, t.a), t.a};
+}
+
+inline std::uint32_t tinted(std::uint32_t p, const Factors& f) {
+    return mul255(p >> 24, f.a) << 24 | mul255((p >> 16) & 0xFF, f.r) << 16 |
+           mul255((p >> 8) & 0xFF, f.g) << 8 | mul255(p & 0xFF, f.b);
 }
 
 #if defined(__SSE2__)
@@ -69,11 +78,10 @@ inline __m128i over4(__m128i src, __m128i dst, __m128i factor) {
 }
 
 template <bool kTinted>
-void blendRow(const std::uint32_t* from, std::uint32_t* to, int count, const Tint8& tint) {
-    const auto colour = [&](std::uint32_t c) { return static_cast<short>(mul255(c, tint.a)); };
-    const short a = static_cast<short>(tint.a), r = colour(tint.r), g = colour(tint.g),
-                b = colour(tint.b);
-    const __m128i factor = _mm_setr_epi16(b, g, r, a, b, g, r, a);
+void blendRow(const std::uint32_t* from, std::uint32_t* to, int count, const Factors& f) {
+    const auto lane = [](std::uint32_t v) { return static_cast<short>(v); };
+    const __m128i factor = _mm_setr_epi16(lane(f.b), lane(f.g), lane(f.r), lane(f.a), lane(f.b),
+                                          lane(f.g), lane(f.r), lane(f.a));
     int i = 0;
     for (; i + 4 <= count; i += 4) {
         const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
@@ -85,16 +93,16 @@ void blendRow(const std::uint32_t* from, std::uint32_t* to, int count, const Tin
     }
     for (; i < count; ++i) {
         if (const std::uint32_t p = from[i]; p != 0) {
-            to[i] = over(kTinted ? tinted(p, tint) : p, to[i]);
+            to[i] = over(kTinted ? tinted(p, f) : p, to[i]);
         }
     }
 }
 #else
 template <bool kTinted>
-void blendRow(const std::uint32_t* from, std::uint32_t* to, int count, const Tint8& tint) {
+void blendRow(const std::uint32_t* from, std::uint32_t* to, int count, const Factors& f) {
     for (int i = 0; i < count; ++i) {
         if (const std::uint32_t p = from[i]; p != 0) {
-            to[i] = over(kTinted ? tinted(p, tint) : p, to[i]);
+            to[i] = over(kTinted ? tinted(p, f) : p, to[i]);
         }
     }
 }
@@ -111,14 +119,15 @@ void BlendPicture(PixelRows frame, const PixelRect& clip, ConstPixelRows picture
         return;
     }
     const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+    const Factors factors = factorsOf(tint);
     for (int row = area.y; row < area.Bottom(); ++row) {
         const std::uint32_t* from =
             picture.pixels + static_cast<std::ptrdiff_t>(row - y) * picture.pitch + (area.x - x);
         std::uint32_t* to = frame.pixels + static_cast<std::ptrdiff_t>(row) * frame.pitch + area.x;
         if (plain) {
-            blendRow<false>(from, to, area.w, tint);
+            blendRow<false>(from, to, area.w, factors);
         } else {
-            blendRow<true>(from, to, area.w, tint);
+            blendRow<true>(from, to, area.w, factors);
         }
     }
 }

@@ -1,0 +1,61 @@
+#ifdef BERRYKEEP_HAS_SDL
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/sdl/SoftBlend.h"
+
+namespace platform {
+namespace {
+
+// A picture of every alpha and colour, premultiplied.
+std::vector<std::uint32_t> picture(int width, int height) {
+    std::vector<std::uint32_t> straight(static_cast<std::size_t>(width) * height);
+    for (std::size_t i = 0; i < straight.size(); ++i) {
+        const auto v = static_cast<std::uint32_t>(i * 37u);
+        straight[i] = (v % 256) << 24 | (v * 7 % 256) << 16 | (v * 13 % 256) << 8 | (v * 29 % 256);
+    }
+    std::vector<std::uint32_t> out(straight.size());
+    Premultiply(straight.data(), out.data(), static_cast<int>(straight.size()));
+    return out;
+}
+
+std::vector<std::uint32_t> paper(int width, int height) {
+    return std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, 0xFFFAF0DEu);
+}
+
+// A pixel comes out the same however a clip cuts the rows (four at a time or one by one).
+TEST(SoftBlendTest, AClipChangesNoPixelItLetsThrough) {
+    constexpr int kW = 40, kH = 12;
+    const std::vector<std::uint32_t> pic = picture(kW - 7, kH - 3);
+    for (const Tint8 tint : {Tint8{}, Tint8{200, 90, 30, 170}}) {
+        std::vector<std::uint32_t> whole = paper(kW, kH);
+        BlendPicture({whole.data(), kW, kH, kW}, {0, 0, kW, kH},
+                     {pic.data(), kW - 7, kH - 3, kW - 7}, 3, 1, tint);
+        std::vector<std::uint32_t> strips = paper(kW, kH);
+        for (int x = 0; x < kW; x += 3) {
+            BlendPicture({strips.data(), kW, kH, kW}, {x, 0, 3, kH},
+                         {pic.data(), kW - 7, kH - 3, kW - 7}, 3, 1, tint);
+        }
+        EXPECT_EQ(whole, strips) << "tint alpha " << tint.a;
+    }
+}
+
+TEST(SoftBlendTest, APictureGoesOverThePaperByItsAlphaAndTint) {
+    const std::uint32_t straight[] = {0xFF102030u, 0x80FF8000u, 0x00FFFFFFu};
+    std::uint32_t pic[3];
+    Premultiply(straight, pic, 3);
+    std::vector<std::uint32_t> frame = paper(3, 1);
+    BlendPicture({frame.data(), 3, 1, 3}, {0, 0, 3, 1}, {pic, 3, 1, 3}, 0, 0, {});
+    EXPECT_EQ(frame[0], 0xFF102030u);  // opaque: the picture
+    EXPECT_EQ(frame[1], 0xFFFDB86Fu);  // half: between
+    EXPECT_EQ(frame[2], 0xFFFAF0DEu);  // clear: the paper
+    frame = paper(3, 1);
+    BlendPicture({frame.data(), 3, 1, 3}, {0, 0, 3, 1}, {pic, 3, 1, 3}, 0, 0, {255, 0, 0, 255});
+    EXPECT_EQ(frame[0], 0xFF100000u);  // only its red is let through
+}
+
+}  // namespace
+}  // namespace platform
+#endif
