@@ -177,14 +177,10 @@ void SdlBackend::fill(const PixelRect& area, Rgb color) {
     // SDL's own fill streams past the cache, which on many machines is several times slower
     // than plain stores, and leaves the pixels that are blended next out of the cache.
     if (direct_.pixels != nullptr) {
-        const PixelRect r = area.Intersection({0, 0, direct_.width, direct_.height});
-        const std::uint32_t pixel =
-            0xFF000000u | std::uint32_t{color.r} << 16 | std::uint32_t{color.g} << 8 | color.b;
         SDL_RenderFlush(renderer_);  // what was asked before goes under it
-        for (int y = r.y; y < r.Bottom(); ++y) {
-            std::uint32_t* row = direct_.pixels + static_cast<std::ptrdiff_t>(y) * direct_.pitch;
-            std::fill(row + r.x, row + r.Right(), pixel);
-        }
+        FillPixels(
+            direct_, area,
+            0xFF000000u | std::uint32_t{color.r} << 16 | std::uint32_t{color.g} << 8 | color.b);
         return;
     }
     const PixelRect r = area.Intersection({0, 0, pixelWidth_, pixelHeight_});

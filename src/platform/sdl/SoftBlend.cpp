@@ -132,6 +132,23 @@ void BlendPicture(PixelRows frame, const PixelRect& clip, ConstPixelRows picture
     }
 }
 
+void FillPixels(PixelRows frame, const PixelRect& area, std::uint32_t pixel) {
+    const PixelRect r = area.Intersection({0, 0, frame.width, frame.height});
+    for (int y = r.y; y < r.Bottom(); ++y) {
+        std::uint32_t* row = frame.pixels + static_cast<std::ptrdiff_t>(y) * frame.pitch + r.x;
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i four = _mm_set1_epi32(static_cast<int>(pixel));
+        for (; i + 4 <= r.w; i += 4) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), four);
+        }
+#endif
+        for (; i < r.w; ++i) {
+            row[i] = pixel;
+        }
+    }
+}
+
 void Premultiply(const std::uint32_t* from, std::uint32_t* to, int count) {
     for (int i = 0; i < count; ++i) {
         const std::uint32_t p = from[i];

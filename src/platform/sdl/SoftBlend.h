@@ -27,6 +27,9 @@ struct Tint8 {
 void BlendPicture(PixelRows frame, const PixelRect& clip, ConstPixelRows picture, int x, int y,
                   Tint8 tint);
 
+// Fills the rectangle (within the frame) with one pixel value, four pixels to a store.
+void FillPixels(PixelRows frame, const PixelRect& area, std::uint32_t pixel);
+
 // The picture's straight-alpha 0xAARRGGBB pixels with their colour multiplied by their alpha.
 void Premultiply(const std::uint32_t* from, std::uint32_t* to, int count);
 
