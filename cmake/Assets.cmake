@@ -43,6 +43,7 @@ foreach(svg IN LISTS berrykeep_svgs)
         COMMENT "Rendering sprite ${name}"
         VERBATIM)
     list(APPEND berrykeep_asset_outputs "${png}")
+    list(APPEND berrykeep_sprite_pngs "${png}")
 endforeach()
 
 # Sounds: one script writes them all.
@@ -92,6 +93,9 @@ add_custom_target(berrykeep_assets ALL DEPENDS ${berrykeep_asset_outputs})
 function(berrykeep_assets_attach)
     if(TARGET berrykeep)
         add_dependencies(berrykeep berrykeep_assets)
+        if(TARGET berrykeep_sprite_pixels)
+            add_dependencies(berrykeep berrykeep_sprite_pixels)
+        endif()
     endif()
 endfunction()
 cmake_language(DEFER CALL berrykeep_assets_attach)

@@ -26,3 +26,23 @@ add_library(berrykeep_sdl STATIC ${SDL_SOURCES})
 # SDL and stb are public too: the backend's tests push SDL events and read screenshots back.
 target_include_directories(berrykeep_sdl SYSTEM PUBLIC ${BERRYKEEP_STB_DIR})
 target_link_libraries(berrykeep_sdl PUBLIC berrykeep_platform SDL2::SDL2)
+
+# The desktop game reads its sprites pre-decoded (NAME.pix beside NAME.png): inflating the PNGs
+# was most of what its first frame cost. The browser build keeps only the PNGs.
+add_executable(berrykeep_predecode tools/pixels/predecode.cpp)
+target_include_directories(berrykeep_predecode SYSTEM PRIVATE ${BERRYKEEP_STB_DIR})
+if(DEFINED berrykeep_sprite_pngs)
+    set(berrykeep_pix)
+    foreach(png IN LISTS berrykeep_sprite_pngs)
+        string(REGEX REPLACE "\\.png$" ".pix" pix "${png}")
+        get_filename_component(name "${png}" NAME_WE)
+        add_custom_command(
+            OUTPUT "${pix}"
+            COMMAND berrykeep_predecode "${png}" "${pix}"
+            DEPENDS "${png}" berrykeep_predecode
+            COMMENT "Pre-decoding sprite ${name}"
+            VERBATIM)
+        list(APPEND berrykeep_pix "${pix}")
+    endforeach()
+    add_custom_target(berrykeep_sprite_pixels ALL DEPENDS ${berrykeep_pix})
+endif()

@@ -33,7 +33,8 @@ struct FramePlan {
     std::vector<DrawnLook> looks;
     std::vector<DrawnLook> onScreen;
     std::vector<PixelRect> regions;
-    std::uint64_t screenLook = 0;  // the window's size and view, which every look depends on
+    std::vector<PixelRect> occluders;  // wholly opaque pictures nearer than what is planned now
+    std::uint64_t screenLook = 0;      // the window's size and view, which every look depends on
 };
 
 }  // namespace platform

@@ -41,7 +41,9 @@ SdlBackend::SdlBackend(std::string assetsDirectory, SdlOptions options)
     if (!openWindow()) {
         return;
     }
-    textures_ = std::make_unique<SdlTextures>(renderer_, assets_ + "/sprites", keepsFrame_);
+    // Where this code can draw on the renderer's own pixels, the pictures are kept as pixels.
+    textures_ = std::make_unique<SdlTextures>(renderer_, assets_ + "/sprites",
+                                              directPixels().pixels != nullptr);
     texts_ = std::make_unique<SdlTexts>(renderer_, assets_ + "/fonts");
     sound_ = std::make_unique<SdlSound>(assets_ + "/sounds");
     readOutputSize();

@@ -106,6 +106,10 @@ private:
     void readOutputSize();
     [[nodiscard]] ItemPlan planItem(const DrawItem& item, const Camera& camera);
     void drawItem(const DrawItem& item, const ItemPlan& plan, const Camera& camera);
+    // A wholly opaque rectangle of the frame, nearer than everything planned after it; and
+    // whether such a rectangle covers these bounds.
+    void hides(const PixelRect& opaque);
+    [[nodiscard]] bool hidden(const PixelRect& bounds) const;
     void drawMesh(const MeshDrawer& mesh, SDL_Texture* picture, const Camera& camera);
     // Fills the frame's pixels in a colour, over anything drawn there before.
     void fill(const PixelRect& area, Rgb color);

@@ -133,9 +133,11 @@ void SdlBackend::Draw(const Scene& scene) {
              static_cast<int>(static_cast<float>(pixelHeight_) - view.y - view.height + 0.5f),
              static_cast<int>(view.width + 0.5f), static_cast<int>(view.height + 0.5f)};
     // Where everything lands is known before anything is drawn; what lies wholly outside the
-    // view (a panel slid away) is neither loaded nor drawn.
+    // view (a panel slid away) is neither loaded nor drawn. Planned near to far, so that what
+    // a large opaque picture hides (the board under the start screen) is not either.
     plan.plans.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
+    plan.occluders.clear();
+    for (std::size_t i = count; i-- > 0;) {
         plan.plans[i] = planItem(plan.items[i], camera);
         plan.looks[i].bounds = plan.plans[i].bounds;
         plan.looks[i].whole = plan.plans[i].whole;
@@ -245,7 +247,7 @@ ItemPlan SdlBackend::planItem(const DrawItem& item, const Camera& camera) {
                 return {};
             }
             plan.bounds = PixelsTouched(x, y, width, height, placement.rotation);
-            if (!plan.bounds.Overlaps(view_)) {
+            if (!plan.bounds.Overlaps(view_) || hidden(plan.bounds)) {
                 return {};
             }
             if (IsUpright(placement)) {
@@ -254,14 +256,17 @@ ItemPlan SdlBackend::planItem(const DrawItem& item, const Camera& camera) {
                 const int h = static_cast<int>(std::lround(height));
                 const SdlTextures::SizedPicture sized =
                     textures_->GetSizedPicture(drawer.sprite.name, w, h);
-                const TextureSize size = sizeOf(sized.texture);
-                if (size.width == w && size.height == h) {
+                if (sized.Made(w, h)) {
                     plan.copy = true;
                     plan.whole = false;
                     plan.picture = sized;
                     plan.x = static_cast<int>(std::lround(x));
                     plan.y = static_cast<int>(std::lround(y));
                     plan.bounds = {plan.x, plan.y, w, h};
+                    if (TintBytes(drawer.color).a == 255) {
+                        hides({plan.x + sized.opaqueX, plan.y + sized.opaqueY, sized.opaqueWidth,
+                               sized.opaqueHeight});
+                    }
                     return plan;
                 }
             }
@@ -319,7 +324,9 @@ ItemPlan SdlBackend::planItem(const DrawItem& item, const Camera& camera) {
                     touched(centred({p.size, p.size}), placementOf(p), camera, pixelHeight_);
                 if (where.Overlaps(view_)) {
                     SDL_Rect target{};
-                    if (turnedParticle(name, p, camera, target).texture != nullptr) {
+                    const SdlTextures::SizedPicture turned =
+                        turnedParticle(name, p, camera, target);
+                    if (turned.texture != nullptr || turned.pixels != nullptr) {
                         where = {target.x, target.y, target.w, target.h};
                     }
                 }
@@ -332,10 +339,26 @@ ItemPlan SdlBackend::planItem(const DrawItem& item, const Camera& camera) {
             break;
         }
     }
-    if (!plan.bounds.Overlaps(view_)) {
+    if (!plan.bounds.Overlaps(view_) || hidden(plan.bounds)) {
         return {};
     }
     return plan;
+}
+
+void SdlBackend::hides(const PixelRect& opaque) {
+    // Only pictures as large as a panel are worth looking behind.
+    if (opaque.Area() * 16 >= view_.Area()) {
+        plan_->occluders.push_back(opaque);
+    }
+}
+
+bool SdlBackend::hidden(const PixelRect& bounds) const {
+    for (const PixelRect& opaque : plan_->occluders) {
+        if (opaque.Contains(bounds)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void SdlBackend::drawItem(const DrawItem& item, const ItemPlan& plan, const Camera& camera) {
@@ -361,6 +384,7 @@ void SdlBackend::drawItem(const DrawItem& item, const ItemPlan& plan, const Came
                     picture.pixels = text.premultiplied.data();
                     picture.width = text.width;
                     picture.height = text.height;
+                    picture.pitch = text.width;
                 }
                 copyPicture(picture, plan.x, plan.y, text.width, text.height, label.color);
                 break;
@@ -384,7 +408,7 @@ void SdlBackend::drawItem(const DrawItem& item, const ItemPlan& plan, const Came
                     continue;
                 }
                 const SdlTextures::SizedPicture turned = turnedParticle(name, p, camera, target);
-                if (turned.texture != nullptr) {
+                if (turned.texture != nullptr || turned.pixels != nullptr) {
                     copyPicture(turned, target.x, target.y, target.w, target.h, tint);
                     continue;
                 }
@@ -411,10 +435,13 @@ SdlTextures::SizedPicture SdlBackend::turnedParticle(const std::string& name,
     };
     const SdlTextures::SizedPicture turned = textures_->GetTurnedPicture(
         name, stepped(width), stepped(height), -OnPlaceGrid(particle.rotation));
-    if (turned.texture == nullptr || turned.texture == textures_->Get(name)) {
-        return {};  // no picture made at this size: the renderer turns it
+    TextureSize size{turned.width, turned.height};
+    if (turned.pixels == nullptr) {
+        if (turned.texture == nullptr || turned.texture == textures_->Get(name)) {
+            return {};  // no picture made at this size: the renderer turns it
+        }
+        size = sizeOf(turned.texture);
     }
-    const TextureSize size = sizeOf(turned.texture);
     target = {static_cast<int>(std::lround(x + width / 2 - static_cast<float>(size.width) / 2)),
               static_cast<int>(std::lround(y + height / 2 - static_cast<float>(size.height) / 2)),
               size.width, size.height};
@@ -438,8 +465,12 @@ void SdlBackend::copyPicture(const SdlTextures::SizedPicture& picture, int x, in
     if (direct_.pixels != nullptr && picture.pixels != nullptr && picture.width == width &&
         picture.height == height) {
         SDL_RenderFlush(renderer_);  // what was asked before goes under it
-        BlendPicture(direct_, clip_, {picture.pixels, width, height, width}, x, y, TintBytes(tint));
+        BlendPicture(direct_, clip_, {picture.pixels, width, height, picture.pitch}, x, y,
+                     TintBytes(tint));
         return;
+    }
+    if (picture.texture == nullptr) {
+        return;  // kept as pixels only, for a frame this code draws on itself
     }
     SetTint(picture.texture, tint);
     copyUpright(picture, x, y, width, height, tint.a >= 1);

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 #include "platform/Log.h"
 #include "platform/RoundedBox.h"
@@ -89,6 +91,48 @@ SDL_Surface* turnedSurface(SDL_Surface* source, float degrees) {
         }
     }
     return canvas;
+}
+
+// A picture written pre-decoded by the build ("BKPX", width, height, then 0xAARRGGBB words,
+// all little-endian); none when there is no such file. A damaged one is said and passed over,
+// and the PNG beside it serves.
+SDL_Surface* readPredecoded(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return nullptr;
+    }
+    unsigned char header[12] = {};
+    SDL_Surface* surface = nullptr;
+    auto word = [&](int at) {
+        return std::uint32_t{header[at]} | std::uint32_t{header[at + 1]} << 8 |
+               std::uint32_t{header[at + 2]} << 16 | std::uint32_t{header[at + 3]} << 24;
+    };
+    constexpr std::uint32_t kLargest = 8192;
+    if (std::fread(header, 1, sizeof header, file) == sizeof header &&
+        std::memcmp(header, "BKPX", 4) == 0 && word(4) > 0 && word(4) <= kLargest && word(8) > 0 &&
+        word(8) <= kLargest) {
+        const int width = static_cast<int>(word(4)), height = static_cast<int>(word(8));
+        surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        bool whole = surface != nullptr;
+        for (int y = 0; whole && y < height; ++y) {
+            auto* row = static_cast<Uint8*>(surface->pixels) +
+                        static_cast<std::ptrdiff_t>(y) * surface->pitch;
+            whole = std::fread(row, 4, static_cast<std::size_t>(width), file) ==
+                    static_cast<std::size_t>(width);
+        }
+        if (whole && std::fgetc(file) != EOF) {
+            whole = false;  // longer than its size says
+        }
+        if (!whole) {
+            SDL_FreeSurface(surface);
+            surface = nullptr;
+        }
+    }
+    std::fclose(file);
+    if (surface == nullptr) {
+        Log::Warning("sprite file " + path + " is damaged; its PNG is read instead");
+    }
+    return surface;
 }
 
 bool isFullyTransparent(SDL_Surface* surface) {
@@ -203,7 +247,7 @@ SdlTextures::SdlTextures(SDL_Renderer* renderer, std::string directory, bool kee
     rounded_ = makeRoundedBox(renderer_, false, &box);
     placeholder_ = makeRoundedBox(renderer_, true);
     if (rounded_ != nullptr && box != nullptr) {
-        loaded_.emplace(kRoundedBoxName, Picture{rounded_, box});
+        loaded_.emplace(kRoundedBoxName, Picture{rounded_, box, true});
     } else {
         SDL_FreeSurface(box);
     }
@@ -211,10 +255,14 @@ SdlTextures::SdlTextures(SDL_Renderer* renderer, std::string directory, bool kee
 
 SdlTextures::~SdlTextures() {
     for (auto& [key, sized] : sized_) {
-        SDL_DestroyTexture(sized.picture.texture);
+        if (sized.picture.texture != nullptr) {
+            SDL_DestroyTexture(sized.picture.texture);
+        }
+        SDL_FreeSurface(sized.pixels);
     }
     for (auto& [name, picture] : loaded_) {
-        if (picture.texture != placeholder_ && picture.texture != rounded_) {
+        if (picture.texture != nullptr && picture.texture != placeholder_ &&
+            picture.texture != rounded_) {
             SDL_DestroyTexture(picture.texture);
         }
         SDL_FreeSurface(picture.surface);
@@ -223,16 +271,19 @@ SdlTextures::~SdlTextures() {
     SDL_DestroyTexture(placeholder_);
 }
 
-const SdlTextures::Picture& SdlTextures::load(const std::string& name) {
+SdlTextures::Picture& SdlTextures::load(const std::string& name) {
     if (auto it = loaded_.find(name); it != loaded_.end()) {
         return it->second;
     }
     const std::string path = directory_ + "/" + name + ".png";
     Picture picture;
+    picture.surface = readPredecoded(directory_ + "/" + name + ".pix");
     int width = 0;
     int height = 0;
     int channels = 0;
-    if (stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4)) {
+    if (picture.surface != nullptr) {
+        // read as it is kept
+    } else if (stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4)) {
         // The bytes are R, G, B, A in memory; the copy is in the format the scaling expects.
         if (SDL_Surface* file = SDL_CreateRGBSurfaceWithFormatFrom(
                 pixels, width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32)) {
@@ -244,21 +295,32 @@ const SdlTextures::Picture& SdlTextures::load(const std::string& name) {
     if (picture.surface == nullptr) {
         Log::Warning("sprite '" + name + "' is missing (" + path + "), drawn as a box");
         picture.texture = placeholder_;
-    } else if (!isFullyTransparent(picture.surface)) {
-        picture.texture = SDL_CreateTextureFromSurface(renderer_, picture.surface);
-        if (picture.texture != nullptr) {
-            SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
-        }
+    } else {
+        picture.visible = !isFullyTransparent(picture.surface);
     }
     return loaded_.emplace(name, picture).first->second;
 }
 
 SDL_Texture* SdlTextures::Get(const std::string& name) {
-    return load(name).texture;
+    // Made when first asked for: drawn by this code, most pictures never need one.
+    Picture& picture = load(name);
+    if (picture.texture == nullptr && picture.visible && picture.surface != nullptr) {
+        picture.texture = SDL_CreateTextureFromSurface(renderer_, picture.surface);
+        if (picture.texture != nullptr) {
+            SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
+        }
+        picture.visible = picture.texture != nullptr;
+    }
+    return picture.texture;
 }
 
-SDL_Texture* SdlTextures::GetSized(const std::string& name, int width, int height) {
-    return GetSizedPicture(name, width, height).texture;
+bool SdlTextures::SizedPicture::Made(int w, int h) const {
+    if (pixels != nullptr) {
+        return width == w && height == h;
+    }
+    int tw = 0, th = 0;
+    return texture != nullptr && SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) == 0 &&
+           tw == w && th == h;
 }
 
 SdlTextures::SizedPicture SdlTextures::GetSizedPicture(const std::string& name, int width,
@@ -278,9 +340,9 @@ SdlTextures::SizedPicture SdlTextures::sizedPicture(const std::string& name, int
     // Enlarged pictures are made too: the software renderer's scaled blending costs many times
     // a plain copy. A size beyond any screen is left to the renderer.
     constexpr int kLargest = 4096;
-    if (picture.texture == nullptr || picture.surface == nullptr || width <= 0 || height <= 0 ||
+    if (!picture.visible || picture.surface == nullptr || width <= 0 || height <= 0 ||
         width > kLargest || height > kLargest) {
-        return {picture.texture};
+        return {Get(name)};
     }
     SizeKey key{name, width, height, step};
     if (auto it = sized_.find(key); it != sized_.end()) {
@@ -296,30 +358,35 @@ SdlTextures::SizedPicture SdlTextures::sizedPicture(const std::string& name, int
     }
     SizedPicture sized;
     long pixels = 0;
-    std::vector<std::uint32_t> premultiplied;
     if (scaled != nullptr) {
         pixels = static_cast<long>(scaled->w) * scaled->h;
         sized = opaqueCore(scaled);
-        sized.texture = SDL_CreateTextureFromSurface(renderer_, scaled);
-        if (keepPixels_) {
-            premultiplied.resize(static_cast<std::size_t>(pixels));
-            pixels *= 2;  // the budget holds both copies
+        if (!keepPixels_) {
+            sized.texture = SDL_CreateTextureFromSurface(renderer_, scaled);
+        } else {
+            // Premultiplied where they are; the surface is then kept as the picture.
             for (int y = 0; y < scaled->h; ++y) {
-                Premultiply(reinterpret_cast<const std::uint32_t*>(
-                                static_cast<const Uint8*>(scaled->pixels) +
-                                static_cast<std::ptrdiff_t>(y) * scaled->pitch),
-                            premultiplied.data() + static_cast<std::ptrdiff_t>(y) * scaled->w,
-                            scaled->w);
+                auto* row = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(scaled->pixels) +
+                                                             static_cast<std::ptrdiff_t>(y) *
+                                                                 scaled->pitch);
+                Premultiply(row, row, scaled->w);
             }
+            sized.pixels = static_cast<const std::uint32_t*>(scaled->pixels);
             sized.width = scaled->w;
             sized.height = scaled->h;
+            sized.pitch = scaled->pitch / 4;
         }
     }
-    SDL_FreeSurface(scaled);
-    if (sized.texture == nullptr) {
-        return {picture.texture};
+    SDL_Surface* keptPixels = sized.pixels != nullptr ? scaled : nullptr;
+    if (keptPixels == nullptr) {
+        SDL_FreeSurface(scaled);
     }
-    SDL_SetTextureBlendMode(sized.texture, SDL_BLENDMODE_BLEND);
+    if (sized.texture == nullptr && keptPixels == nullptr) {
+        return {Get(name)};
+    }
+    if (sized.texture != nullptr) {
+        SDL_SetTextureBlendMode(sized.texture, SDL_BLENDMODE_BLEND);
+    }
     // Pop-ins and bounces pass through many sizes once; only the sizes in use stay, within a
     // budget of pixels so that a panel growing across the screen cannot fill the memory. The
     // count leaves room for the particles' many small turned pictures.
@@ -330,20 +397,17 @@ SdlTextures::SizedPicture SdlTextures::sizedPicture(const std::string& name, int
         if (oldest->second.lastFrame == frame_) {
             break;  // drawn this frame: kept over the budget until the frame is done
         }
-        SDL_DestroyTexture(oldest->second.picture.texture);
-        sizedPixels_ -= oldest->second.pixels;
+        if (oldest->second.picture.texture != nullptr) {
+            SDL_DestroyTexture(oldest->second.picture.texture);
+        }
+        SDL_FreeSurface(oldest->second.pixels);
+        sizedPixels_ -= oldest->second.area;
         sized_.erase(oldest);
         recent_.pop_back();
     }
     recent_.push_front(key);
     sizedPixels_ += pixels;
-    Sized& kept = sized_.emplace(std::move(key), Sized{sized, recent_.begin(), pixels, {}, frame_})
-                      .first->second;
-    kept.premultiplied = std::move(premultiplied);
-    if (!kept.premultiplied.empty()) {
-        kept.picture.pixels = kept.premultiplied.data();
-        sized.pixels = kept.picture.pixels;
-    }
+    sized_.emplace(std::move(key), Sized{sized, recent_.begin(), pixels, keptPixels, frame_});
     return sized;
 }
 

@@ -17,8 +17,8 @@ namespace platform {
 // yet is drawn as a rounded box in the drawer's colour, with one warning per name.
 class SdlTextures {
 public:
-    // With `keepPixels` every sized picture also keeps its pixels, premultiplied, for drawing
-    // them without the renderer.
+    // With `keepPixels` sized pictures are kept as premultiplied pixels, for drawing them
+    // without the renderer, and have no texture.
     SdlTextures(SDL_Renderer* renderer, std::string directory, bool keepPixels = false);
     ~SdlTextures();
     SdlTextures(const SdlTextures&) = delete;
@@ -27,17 +27,17 @@ public:
     // None for a picture that is fully transparent: there is nothing to draw.
     [[nodiscard]] SDL_Texture* Get(const std::string& name);
     // The picture scaled once, smoothly, to exactly this many pixels; drawing it then copies
-    // pixels instead of scaling them every frame (the software renderer's dearest work).
-    [[nodiscard]] SDL_Texture* GetSized(const std::string& name, int width, int height);
-    // The same, with the part of it that is fully opaque: that part can be copied without
-    // blending, which the software renderer does several times faster.
+    // pixels instead of scaling them every frame (the software renderer's dearest work). With
+    // it comes the part of it that is fully opaque: that part can be copied without blending,
+    // and hides what lies under it.
     struct SizedPicture {
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr;  // none when only the pixels are kept
         int opaqueX = 0, opaqueY = 0, opaqueWidth = 0, opaqueHeight = 0;
-        // Premultiplied 0xAARRGGBB rows, `width` by `height`, when kept; valid until the next
-        // frame that makes pictures.
+        // Premultiplied 0xAARRGGBB rows, `width` by `height`, `pitch` words apart, when kept;
+        // valid until the next frame that makes pictures.
         const std::uint32_t* pixels = nullptr;
-        int width = 0, height = 0;
+        int width = 0, height = 0, pitch = 0;
+        [[nodiscard]] bool Made(int w, int h) const;
     };
     [[nodiscard]] SizedPicture GetSizedPicture(const std::string& name, int width, int height);
     // The picture at this size, turned about its centre by the nearest of 64 steps of a turn,
@@ -54,19 +54,20 @@ public:
 
 private:
     struct Picture {
-        SDL_Texture* texture = nullptr;  // none when fully transparent
+        SDL_Texture* texture = nullptr;  // made when first asked for
         SDL_Surface* surface = nullptr;  // kept for scaled copies
+        bool visible = false;            // not fully transparent
     };
     using SizeKey = std::tuple<std::string, int, int, int>;  // name, width, height, turn step
     struct Sized {
         SizedPicture picture;
         std::list<SizeKey>::iterator age;
-        long pixels = 0;
-        std::vector<std::uint32_t> premultiplied;
+        long area = 0;
+        SDL_Surface* pixels = nullptr;  // the premultiplied pixels, when kept
         std::uint64_t lastFrame = 0;
     };
 
-    const Picture& load(const std::string& name);
+    Picture& load(const std::string& name);
     [[nodiscard]] SizedPicture sizedPicture(const std::string& name, int width, int height,
                                             int step);
 

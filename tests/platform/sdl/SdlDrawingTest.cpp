@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 
 #include "platform/Log.h"
 #include "platform/MeshDrawer.h"
@@ -233,6 +234,67 @@ TEST_F(SdlBackendTest, ABarFillsFromTheLeftWithItsChargeLighterBeyond) {
     EXPECT_TRUE(Near(shot->At(150 + 30, kCentreY), {204, 51, 51}));
     EXPECT_TRUE(Near(shot->At(150 + 120, kCentreY), {230, 153, 153}));
     EXPECT_TRUE(Near(shot->At(150 + 216, kCentreY), FromBackend(SdlBackend::kBackground)));
+}
+
+// What a large opaque picture covers is neither read nor drawn until it shows.
+TEST_F(SdlBackendTest, WhatALargeOpaquePictureHidesIsNotReadUntilItShows) {
+    Open({.windowless = true, .fixedStep = 1.0f / 60});
+    Scene scene;
+    LogCapture capture;
+    auto countWarnings = [&] {
+        int warnings = 0;
+        for (const LogLine& line : capture.Lines()) {
+            warnings += line.text.find("hidden-picture") != std::string::npos ? 1 : 0;
+        }
+        return warnings;
+    };
+    AddSprite(scene, "under", {1, 1, 1}, {0, 0.5f, 0, 1}).sprite = {"hidden-picture"};
+    SpriteDrawer& cover = AddSprite(scene, "cover", {0, 0, 0}, {0, 0, 1, 1}, {8, 8});
+    auto shot = Frame(scene);
+    EXPECT_TRUE(Near(shot->At(kCentreX + kUnit, kCentreY - kUnit), kBlue));
+    EXPECT_EQ(countWarnings(), 0);
+    // A see-through cover hides nothing.
+    cover.color.a = 0.5f;
+    Frame(scene);
+    EXPECT_EQ(countWarnings(), 1);
+    cover.color.a = 1;
+    Frame(scene);
+    cover.gameObject().localPosition.x = 9;
+    shot = Frame(scene);
+    EXPECT_TRUE(Near(shot->At(kCentreX + kUnit, kCentreY - kUnit), {0, 128, 0}));
+}
+
+// The build's pre-decoded pixels are read before the PNG; a damaged file is said and the PNG
+// serves instead.
+TEST_F(SdlBackendTest, PreDecodedPixelsComeFirstAndADamagedFileFallsBackToThePng) {
+    auto writePix = [&](const std::string& name, std::uint32_t argb, int width, int height,
+                        int missing) {
+        std::ofstream out(assets_ / "sprites" / (name + ".pix"), std::ios::binary);
+        auto word = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+        out.write("BKPX", 4);
+        word(static_cast<std::uint32_t>(width));
+        word(static_cast<std::uint32_t>(height));
+        for (int i = 0; i < width * height - missing; ++i) {
+            word(argb);
+        }
+    };
+    WritePicture("red", 8, 8, [](int, int) { return kRed; });
+    WritePicture("cut", 8, 8, [](int, int) { return kRed; });
+    writePix("red", 0xFF0000FFu, 8, 8, 0);  // blue, pre-decoded
+    writePix("cut", 0xFF0000FFu, 8, 8, 5);  // five pixels short
+    Open();
+    Scene scene;
+    LogCapture capture;
+    AddSprite(scene, "pre-decoded", {-2, 0, 0}, {1, 1, 1, 1}).sprite = {"red"};
+    AddSprite(scene, "damaged", {2, 0, 0}, {1, 1, 1, 1}).sprite = {"cut"};
+    auto shot = Frame(scene);
+    EXPECT_TRUE(Near(shot->At(kCentreX - 2 * kUnit, kCentreY), kBlue));
+    EXPECT_TRUE(Near(shot->At(kCentreX + 2 * kUnit, kCentreY), kRed));
+    int warnings = 0;
+    for (const LogLine& line : capture.Lines()) {
+        warnings += line.text.find("cut.pix is damaged") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(warnings, 1);
 }
 
 TEST_F(SdlBackendTest, AMissingPictureIsABoxInTheTintWithOneWarning) {
