@@ -39,6 +39,11 @@ void SdlBackend::handleEvent(const SDL_Event& event, Scene& scene) {
         case SDL_APP_DIDENTERFOREGROUND:
             setPaused(scene, false);
             break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            // The kept frame is gone with the renderer's memory: the next one is drawn whole.
+            mustRedraw_ = true;
+            break;
         case SDL_WINDOWEVENT:
             mustRedraw_ = true;
             switch (event.window.event) {

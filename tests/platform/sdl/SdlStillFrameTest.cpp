@@ -44,6 +44,18 @@ TEST_F(SdlBackendTest, AStillSceneIsDrawnOnceAndAChangeIsDrawnAtOnce) {
     object.localPosition.x += 1e-6f;
     RunFrame(scene, backend);
     EXPECT_FALSE(backend.LastFrameChanged());
+
+    // A change draws only around itself; a renderer that lost its memory draws all again.
+    object.localPosition.x += 0.5f;
+    RunFrame(scene, backend);
+    EXPECT_TRUE(backend.LastFrameChanged());
+    EXPECT_LT(backend.LastRedrawnShare(), 0.5f);
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_TARGETS_RESET;
+    SDL_PushEvent(&reset);
+    RunFrame(scene, backend);
+    EXPECT_TRUE(backend.LastFrameChanged());
+    EXPECT_EQ(backend.LastRedrawnShare(), 1.0f);
 }
 
 }  // namespace
