@@ -15,6 +15,7 @@
 #include "platform/Scene.h"
 #include "platform/SpriteDrawer.h"
 #include "platform/TextLabel.h"
+#include "platform/sdl/DrawPlaces.h"
 #include "platform/sdl/DrawerLook.h"
 #include "platform/sdl/FramePlan.h"
 #include "platform/sdl/Quad.h"
@@ -26,46 +27,8 @@
 namespace platform {
 namespace {
 
-Placement placementOf(const SceneObject& object) {
-    return {OnPlaceGrid(object.worldPosition()), OnPlaceGrid(object.worldScale()),
-            OnPlaceGrid(object.worldRotation())};
-}
-
-LocalRect centred(Vec2 size) {
-    const float w = OnPlaceGrid(size.x), h = OnPlaceGrid(size.y);
-    return {-w / 2, -h / 2, w / 2, h / 2};
-}
-
-// Where a particle is, as its look counts it.
-Placement placementOf(const ParticleEmitter::Particle& p) {
-    return {OnPlaceGrid(p.position), {1, 1, 1}, OnPlaceGrid(p.rotation)};
-}
-
-struct TextureSize {
-    int width = 0;
-    int height = 0;
-};
-
-TextureSize sizeOf(SDL_Texture* texture) {
-    TextureSize size;
-    if (texture != nullptr) {
-        SDL_QueryTexture(texture, nullptr, nullptr, &size.width, &size.height);
-    }
-    return size;
-}
-
 SDL_Rect sdlRect(const PixelRect& r) {
     return {r.x, r.y, r.w, r.h};
-}
-
-// The pixels a rectangle of the world can touch; empty when it is too small to see.
-PixelRect touched(const LocalRect& rect, const Placement& placement, const Camera& camera,
-                  int pixelHeight) {
-    float x = 0, y = 0, width = 0, height = 0;
-    if (!QuadTarget(rect, placement, camera, pixelHeight, x, y, width, height)) {
-        return {};
-    }
-    return PixelsTouched(x, y, width, height, placement.rotation);
 }
 
 }  // namespace
@@ -231,136 +194,6 @@ void SdlBackend::drawRegion(const PixelRect& region) {
     }
 }
 
-ItemPlan SdlBackend::planItem(const DrawItem& item, const Camera& camera) {
-    ItemPlan plan;
-    const SceneObject& object = item.component->gameObject();
-    switch (item.kind) {
-        case DrawItem::Kind::Sprite: {
-            const auto& drawer = static_cast<const SpriteDrawer&>(*item.component);
-            if (!drawer.sprite.IsSet() || drawer.color.a <= 0) {
-                return {};
-            }
-            const Placement placement = placementOf(object);
-            float x = 0, y = 0, width = 0, height = 0;
-            if (!QuadTarget(centred(drawer.size), placement, camera, pixelHeight_, x, y, width,
-                            height)) {
-                return {};
-            }
-            plan.bounds = PixelsTouched(x, y, width, height, placement.rotation);
-            if (!plan.bounds.Overlaps(view_) || hidden(plan.bounds)) {
-                return {};
-            }
-            if (IsUpright(placement)) {
-                // An upright sprite is copied from a picture made at its size on screen.
-                const int w = static_cast<int>(std::lround(width));
-                const int h = static_cast<int>(std::lround(height));
-                const SdlTextures::SizedPicture sized =
-                    textures_->GetSizedPicture(drawer.sprite.name, w, h);
-                if (sized.Made(w, h)) {
-                    plan.copy = true;
-                    plan.whole = false;
-                    plan.picture = sized;
-                    plan.x = static_cast<int>(std::lround(x));
-                    plan.y = static_cast<int>(std::lround(y));
-                    plan.bounds = {plan.x, plan.y, w, h};
-                    if (TintBytes(drawer.color).a == 255) {
-                        hides({plan.x + sized.opaqueX, plan.y + sized.opaqueY, sized.opaqueWidth,
-                               sized.opaqueHeight});
-                    }
-                    return plan;
-                }
-            }
-            plan.texture = textures_->Get(drawer.sprite.name);
-            return plan.texture != nullptr ? plan : ItemPlan{};
-        }
-        case DrawItem::Kind::Text: {
-            const auto& label = static_cast<const TextLabel&>(*item.component);
-            const Placement placement = placementOf(object);
-            const float lineHeight =
-                label.fontSize * std::fabs(placement.scale.y) * PixelsPerUnit(camera);
-            plan.text = texts_->Get(label.text, lineHeight, label.bold, label.align);
-            if (plan.text == nullptr || plan.text->lineHeight <= 0 || label.color.a <= 0) {
-                return {};
-            }
-            const TextBox box =
-                LabelBox(label, plan.text->width, plan.text->height, plan.text->lineHeight);
-            float x = 0, y = 0, width = 0, height = 0;
-            if (!QuadTarget({box.left, box.bottom, box.right, box.top}, placement, camera,
-                            pixelHeight_, x, y, width, height)) {
-                return {};
-            }
-            if (IsUpright(placement) && std::lround(width) == plan.text->width &&
-                std::lround(height) == plan.text->height) {
-                // At its own size the rendered text is copied where it goes.
-                plan.copy = true;
-                plan.whole = false;
-                plan.x = static_cast<int>(std::lround(x));
-                plan.y = static_cast<int>(std::lround(y));
-                plan.bounds = {plan.x, plan.y, plan.text->width, plan.text->height};
-            } else {
-                plan.bounds = PixelsTouched(x, y, width, height, placement.rotation);
-            }
-            break;
-        }
-        case DrawItem::Kind::Mesh: {
-            const auto& mesh = static_cast<const MeshDrawer&>(*item.component);
-            const Placement placement = placementOf(object);
-            for (const MaterialPiece& piece : MaterialPieces(mesh)) {
-                plan.bounds =
-                    plan.bounds.Union(touched({piece.left, piece.bottom, piece.right, piece.top},
-                                              placement, camera, pixelHeight_));
-            }
-            if (plan.bounds.Overlaps(view_) && mesh.sprite.IsSet()) {
-                plan.texture = textures_->Get(mesh.sprite.name);
-            }
-            break;
-        }
-        case DrawItem::Kind::Particles: {
-            const auto& emitter = static_cast<const ParticleEmitter&>(*item.component);
-            const std::string& name =
-                emitter.sprite.IsSet() ? emitter.sprite.name : SdlTextures::kRoundedBoxName;
-            for (const ParticleEmitter::Particle& p : emitter.Particles()) {
-                PixelRect where =
-                    touched(centred({p.size, p.size}), placementOf(p), camera, pixelHeight_);
-                if (where.Overlaps(view_)) {
-                    SDL_Rect target{};
-                    const SdlTextures::SizedPicture turned =
-                        turnedParticle(name, p, camera, target);
-                    if (turned.texture != nullptr || turned.pixels != nullptr) {
-                        where = {target.x, target.y, target.w, target.h};
-                    }
-                }
-                plan.bounds = plan.bounds.Union(where);
-            }
-            if (plan.bounds.Overlaps(view_)) {
-                plan.texture = emitter.sprite.IsSet() ? textures_->Get(emitter.sprite.name)
-                                                      : textures_->RoundedBox();
-            }
-            break;
-        }
-    }
-    if (!plan.bounds.Overlaps(view_) || hidden(plan.bounds)) {
-        return {};
-    }
-    return plan;
-}
-
-void SdlBackend::hides(const PixelRect& opaque) {
-    // Only pictures as large as a panel are worth looking behind.
-    if (opaque.Area() * 16 >= view_.Area()) {
-        plan_->occluders.push_back(opaque);
-    }
-}
-
-bool SdlBackend::hidden(const PixelRect& bounds) const {
-    for (const PixelRect& opaque : plan_->occluders) {
-        if (opaque.Contains(bounds)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 void SdlBackend::drawItem(const DrawItem& item, const ItemPlan& plan, const Camera& camera) {
     const SceneObject& object = item.component->gameObject();
     switch (item.kind) {
@@ -371,7 +204,7 @@ void SdlBackend::drawItem(const DrawItem& item, const ItemPlan& plan, const Came
                             drawer.color);
                 break;
             }
-            DrawQuad(renderer_, plan.texture, nullptr, centred(drawer.size), placementOf(object),
+            DrawQuad(renderer_, plan.texture, nullptr, Centred(drawer.size), PlacementOf(object),
                      camera, pixelHeight_, drawer.color);
             break;
         }
@@ -391,7 +224,7 @@ void SdlBackend::drawItem(const DrawItem& item, const ItemPlan& plan, const Came
             }
             const TextBox box = LabelBox(label, text.width, text.height, text.lineHeight);
             DrawQuad(renderer_, text.texture, nullptr, {box.left, box.bottom, box.right, box.top},
-                     placementOf(object), camera, pixelHeight_, label.color);
+                     PlacementOf(object), camera, pixelHeight_, label.color);
             break;
         }
         case DrawItem::Kind::Mesh:
@@ -399,8 +232,7 @@ void SdlBackend::drawItem(const DrawItem& item, const ItemPlan& plan, const Came
             break;
         case DrawItem::Kind::Particles: {
             const auto& emitter = static_cast<const ParticleEmitter&>(*item.component);
-            const std::string& name =
-                emitter.sprite.IsSet() ? emitter.sprite.name : SdlTextures::kRoundedBoxName;
+            const std::string& name = ParticlePicture(emitter);
             for (const ParticleEmitter::Particle& p : emitter.Particles()) {
                 const Color tint = ParticleTint(emitter.color, p);
                 SDL_Rect target{};
@@ -412,40 +244,12 @@ void SdlBackend::drawItem(const DrawItem& item, const ItemPlan& plan, const Came
                     copyPicture(turned, target.x, target.y, target.w, target.h, tint);
                     continue;
                 }
-                DrawQuad(renderer_, plan.texture, nullptr, centred({p.size, p.size}),
-                         placementOf(p), camera, pixelHeight_, tint);
+                DrawQuad(renderer_, plan.texture, nullptr, Centred({p.size, p.size}),
+                         PlacementOf(p), camera, pixelHeight_, tint);
             }
             break;
         }
     }
-}
-
-SdlTextures::SizedPicture SdlBackend::turnedParticle(const std::string& name,
-                                                     const ParticleEmitter::Particle& particle,
-                                                     const Camera& camera, SDL_Rect& target) {
-    float x = 0, y = 0, width = 0, height = 0;
-    if (!QuadTarget(centred({particle.size, particle.size}), placementOf(particle), camera,
-                    pixelHeight_, x, y, width, height)) {
-        return {};
-    }
-    // Sizes go in steps of two pixels, so the pictures of a few sizes and turns serve every
-    // particle. Counter-clockwise in the world is clockwise-negative on the screen (y down).
-    auto stepped = [](float pixels) {
-        return 2 * std::max(1, static_cast<int>(pixels / 2 + 0.5f));
-    };
-    const SdlTextures::SizedPicture turned = textures_->GetTurnedPicture(
-        name, stepped(width), stepped(height), -OnPlaceGrid(particle.rotation));
-    TextureSize size{turned.width, turned.height};
-    if (turned.pixels == nullptr) {
-        if (turned.texture == nullptr || turned.texture == textures_->Get(name)) {
-            return {};  // no picture made at this size: the renderer turns it
-        }
-        size = sizeOf(turned.texture);
-    }
-    target = {static_cast<int>(std::lround(x + width / 2 - static_cast<float>(size.width) / 2)),
-              static_cast<int>(std::lround(y + height / 2 - static_cast<float>(size.height) / 2)),
-              size.width, size.height};
-    return turned;
 }
 
 PixelRows SdlBackend::directPixels() {
@@ -504,8 +308,8 @@ void SdlBackend::copyUpright(const SdlTextures::SizedPicture& picture, int x, in
 }
 
 void SdlBackend::drawMesh(const MeshDrawer& mesh, SDL_Texture* picture, const Camera& camera) {
-    const Placement placement = placementOf(mesh.gameObject());
-    const TextureSize size = sizeOf(picture);
+    const Placement placement = PlacementOf(mesh.gameObject());
+    const TextureSize size = SizeOf(picture);
     for (const MaterialPiece& piece : MaterialPieces(mesh)) {
         const LocalRect rect{piece.left, piece.bottom, piece.right, piece.top};
         if (piece.roundedBox) {

@@ -1,0 +1,47 @@
+#include "platform/sdl/DrawPlaces.h"
+
+#include <SDL.h>
+
+#include "platform/SceneObject.h"
+#include "platform/sdl/DrawerLook.h"
+#include "platform/sdl/SdlTextures.h"
+
+namespace platform {
+
+Placement PlacementOf(const SceneObject& object) {
+    return {OnPlaceGrid(object.worldPosition()), OnPlaceGrid(object.worldScale()),
+            OnPlaceGrid(object.worldRotation())};
+}
+
+Placement PlacementOf(const ParticleEmitter::Particle& particle) {
+    return {OnPlaceGrid(particle.position), {1, 1, 1}, OnPlaceGrid(particle.rotation)};
+}
+
+LocalRect Centred(Vec2 size) {
+    const float w = OnPlaceGrid(size.x), h = OnPlaceGrid(size.y);
+    return {-w / 2, -h / 2, w / 2, h / 2};
+}
+
+PixelRect Touched(const LocalRect& rect, const Placement& placement, const Camera& camera,
+                  int pixelHeight) {
+    float x = 0, y = 0, width = 0, height = 0;
+    if (!QuadTarget(rect, placement, camera, pixelHeight, x, y, width, height)) {
+        return {};
+    }
+    return PixelsTouched(x, y, width, height, placement.rotation);
+}
+
+const std::string& ParticlePicture(const ParticleEmitter& emitter) {
+    static const std::string box = SdlTextures::kRoundedBoxName;
+    return emitter.sprite.IsSet() ? emitter.sprite.name : box;
+}
+
+TextureSize SizeOf(SDL_Texture* texture) {
+    TextureSize size;
+    if (texture != nullptr) {
+        SDL_QueryTexture(texture, nullptr, nullptr, &size.width, &size.height);
+    }
+    return size;
+}
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "platform/sdl/PixelRect.h"
+
+struct SDL_Surface;
+
+namespace platform {
+
+// Work on pictures held as SDL surfaces of 0xAARRGGBB words with straight alpha. Every surface
+// returned is the caller's to free; none is returned when SDL could not make one.
+
+// A picture written pre-decoded by the build ("BKPX", width, height, then 0xAARRGGBB words,
+// all little-endian); none when there is no such file. A damaged one is said and passed over,
+// so the PNG beside it serves.
+[[nodiscard]] SDL_Surface* ReadPredecoded(const std::string& path);
+
+[[nodiscard]] bool IsFullyTransparent(SDL_Surface* surface);
+
+// Halves with a linear filter until close, then stretches to the size: no aliasing on the way
+// down.
+[[nodiscard]] SDL_Surface* ScaleSmoothly(SDL_Surface* source, int width, int height);
+
+// The picture turned clockwise on the screen by `degrees` about its centre, sampled between its
+// pixels (weighted by their alpha, so no dark fringe creeps in) onto a canvas that holds it all.
+[[nodiscard]] SDL_Surface* TurnedSurface(SDL_Surface* source, float degrees);
+
+// The largest band of fully opaque rows around the middle, each opaque across the same
+// columns: what can be copied without blending and hides what lies under it.
+[[nodiscard]] PixelRect OpaqueCore(SDL_Surface* surface);
+
+}  // namespace platform

@@ -1,0 +1,181 @@
+// Planning a frame: where every drawer lands and how it is drawn, worked out before anything
+// is drawn, so the frame knows what changed and what is hidden.
+#include <SDL.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/DrawRules.h"
+#include "platform/MaterialPieces.h"
+#include "platform/MeshDrawer.h"
+#include "platform/ParticleEmitter.h"
+#include "platform/SpriteDrawer.h"
+#include "platform/TextLabel.h"
+#include "platform/sdl/DrawPlaces.h"
+#include "platform/sdl/DrawerLook.h"
+#include "platform/sdl/FramePlan.h"
+#include "platform/sdl/Quad.h"
+#include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlTexts.h"
+#include "platform/sdl/SdlTextures.h"
+
+namespace platform {
+
+ItemPlan SdlBackend::planItem(const DrawItem& item, const Camera& camera) {
+    ItemPlan plan;
+    const SceneObject& object = item.component->gameObject();
+    switch (item.kind) {
+        case DrawItem::Kind::Sprite: {
+            const auto& drawer = static_cast<const SpriteDrawer&>(*item.component);
+            if (!drawer.sprite.IsSet() || drawer.color.a <= 0) {
+                return {};
+            }
+            const Placement placement = PlacementOf(object);
+            float x = 0, y = 0, width = 0, height = 0;
+            if (!QuadTarget(Centred(drawer.size), placement, camera, pixelHeight_, x, y, width,
+                            height)) {
+                return {};
+            }
+            plan.bounds = PixelsTouched(x, y, width, height, placement.rotation);
+            if (!plan.bounds.Overlaps(view_) || hidden(plan.bounds)) {
+                return {};
+            }
+            if (IsUpright(placement)) {
+                // An upright sprite is copied from a picture made at its size on screen.
+                const int w = static_cast<int>(std::lround(width));
+                const int h = static_cast<int>(std::lround(height));
+                const SdlTextures::SizedPicture sized =
+                    textures_->GetSizedPicture(drawer.sprite.name, w, h);
+                if (sized.Made(w, h)) {
+                    plan.copy = true;
+                    plan.whole = false;
+                    plan.picture = sized;
+                    plan.x = static_cast<int>(std::lround(x));
+                    plan.y = static_cast<int>(std::lround(y));
+                    plan.bounds = {plan.x, plan.y, w, h};
+                    if (TintBytes(drawer.color).a == 255) {
+                        hides({plan.x + sized.opaqueX, plan.y + sized.opaqueY, sized.opaqueWidth,
+                               sized.opaqueHeight});
+                    }
+                    return plan;
+                }
+            }
+            plan.texture = textures_->Get(drawer.sprite.name);
+            return plan.texture != nullptr ? plan : ItemPlan{};
+        }
+        case DrawItem::Kind::Text: {
+            const auto& label = static_cast<const TextLabel&>(*item.component);
+            const Placement placement = PlacementOf(object);
+            const float lineHeight =
+                label.fontSize * std::fabs(placement.scale.y) * PixelsPerUnit(camera);
+            plan.text = texts_->Get(label.text, lineHeight, label.bold, label.align);
+            if (plan.text == nullptr || plan.text->lineHeight <= 0 || label.color.a <= 0) {
+                return {};
+            }
+            const TextBox box =
+                LabelBox(label, plan.text->width, plan.text->height, plan.text->lineHeight);
+            float x = 0, y = 0, width = 0, height = 0;
+            if (!QuadTarget({box.left, box.bottom, box.right, box.top}, placement, camera,
+                            pixelHeight_, x, y, width, height)) {
+                return {};
+            }
+            if (IsUpright(placement) && std::lround(width) == plan.text->width &&
+                std::lround(height) == plan.text->height) {
+                // At its own size the rendered text is copied where it goes.
+                plan.copy = true;
+                plan.whole = false;
+                plan.x = static_cast<int>(std::lround(x));
+                plan.y = static_cast<int>(std::lround(y));
+                plan.bounds = {plan.x, plan.y, plan.text->width, plan.text->height};
+            } else {
+                plan.bounds = PixelsTouched(x, y, width, height, placement.rotation);
+            }
+            break;
+        }
+        case DrawItem::Kind::Mesh: {
+            const auto& mesh = static_cast<const MeshDrawer&>(*item.component);
+            const Placement placement = PlacementOf(object);
+            for (const MaterialPiece& piece : MaterialPieces(mesh)) {
+                plan.bounds =
+                    plan.bounds.Union(Touched({piece.left, piece.bottom, piece.right, piece.top},
+                                              placement, camera, pixelHeight_));
+            }
+            if (plan.bounds.Overlaps(view_) && mesh.sprite.IsSet()) {
+                plan.texture = textures_->Get(mesh.sprite.name);
+            }
+            break;
+        }
+        case DrawItem::Kind::Particles: {
+            const auto& emitter = static_cast<const ParticleEmitter&>(*item.component);
+            const std::string& name = ParticlePicture(emitter);
+            for (const ParticleEmitter::Particle& p : emitter.Particles()) {
+                PixelRect where =
+                    Touched(Centred({p.size, p.size}), PlacementOf(p), camera, pixelHeight_);
+                if (where.Overlaps(view_)) {
+                    SDL_Rect target{};
+                    const SdlTextures::SizedPicture turned =
+                        turnedParticle(name, p, camera, target);
+                    if (turned.texture != nullptr || turned.pixels != nullptr) {
+                        where = {target.x, target.y, target.w, target.h};
+                    }
+                }
+                plan.bounds = plan.bounds.Union(where);
+            }
+            if (plan.bounds.Overlaps(view_)) {
+                plan.texture = emitter.sprite.IsSet() ? textures_->Get(emitter.sprite.name)
+                                                      : textures_->RoundedBox();
+            }
+            break;
+        }
+    }
+    if (!plan.bounds.Overlaps(view_) || hidden(plan.bounds)) {
+        return {};
+    }
+    return plan;
+}
+
+void SdlBackend::hides(const PixelRect& opaque) {
+    // Only pictures as large as a panel are worth looking behind.
+    if (opaque.Area() * 16 >= view_.Area()) {
+        plan_->occluders.push_back(opaque);
+    }
+}
+
+bool SdlBackend::hidden(const PixelRect& bounds) const {
+    for (const PixelRect& opaque : plan_->occluders) {
+        if (opaque.Contains(bounds)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+SdlTextures::SizedPicture SdlBackend::turnedParticle(const std::string& name,
+                                                     const ParticleEmitter::Particle& particle,
+                                                     const Camera& camera, SDL_Rect& target) {
+    float x = 0, y = 0, width = 0, height = 0;
+    if (!QuadTarget(Centred({particle.size, particle.size}), PlacementOf(particle), camera,
+                    pixelHeight_, x, y, width, height)) {
+        return {};
+    }
+    // Sizes go in steps of two pixels, so the pictures of a few sizes and turns serve every
+    // particle. Counter-clockwise in the world is clockwise-negative on the screen (y down).
+    auto stepped = [](float pixels) {
+        return 2 * std::max(1, static_cast<int>(pixels / 2 + 0.5f));
+    };
+    const SdlTextures::SizedPicture turned = textures_->GetTurnedPicture(
+        name, stepped(width), stepped(height), -OnPlaceGrid(particle.rotation));
+    TextureSize size{turned.width, turned.height};
+    if (turned.pixels == nullptr) {
+        if (turned.texture == nullptr || turned.texture == textures_->Get(name)) {
+            return {};  // no picture made at this size: the renderer turns it
+        }
+        size = SizeOf(turned.texture);
+    }
+    target = {static_cast<int>(std::lround(x + width / 2 - static_cast<float>(size.width) / 2)),
+              static_cast<int>(std::lround(y + height / 2 - static_cast<float>(size.height) / 2)),
+              size.width, size.height};
+    return turned;
+}
+
+}  // namespace platform
