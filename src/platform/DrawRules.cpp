@@ -1,8 +1,16 @@
 #include "platform/DrawRules.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/TextLabel.h"
 
 namespace platform {
+
+int RenderedLinePixels(float lineHeight) {
+    const int whole = static_cast<int>(std::lround(lineHeight));
+    return whole <= 32 ? std::max(whole, 4) : (whole + 2) / 4 * 4;
+}
 
 TextBox LabelBox(const TextLabel& label, int width, int height, int lineHeight) {
     const float unitsPerTexel =

@@ -70,10 +70,11 @@ void SdlBackend::Draw(const Scene& scene) {
     Fingerprint screen;
     screen.Add(static_cast<std::uint64_t>(pixelWidth_));
     screen.Add(static_cast<std::uint64_t>(pixelHeight_));
-    screen.Add(camera.View().x);
-    screen.Add(camera.View().y);
-    screen.Add(camera.View().width);
-    screen.Add(camera.View().height);
+    const Camera::Viewport view = camera.View();
+    screen.Add(view.x);
+    screen.Add(view.y);
+    screen.Add(view.width);
+    screen.Add(view.height);
     screen.Add(camera.orthographicSize);
     screen.Add(camera.position.x);
     screen.Add(camera.position.y);
@@ -91,7 +92,6 @@ void SdlBackend::Draw(const Scene& scene) {
     textures_->NewFrame();
     direct_ = directPixels();
 
-    const Camera::Viewport view = camera.View();
     view_ = {static_cast<int>(view.x + 0.5f),
              static_cast<int>(static_cast<float>(pixelHeight_) - view.y - view.height + 0.5f),
              static_cast<int>(view.width + 0.5f), static_cast<int>(view.height + 0.5f)};

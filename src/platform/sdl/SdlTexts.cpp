@@ -6,23 +6,11 @@
 #include <cmath>
 #include <filesystem>
 
+#include "platform/DrawRules.h"
 #include "platform/Log.h"
 #include "platform/sdl/SoftBlend.h"
 
 namespace platform {
-namespace {
-
-// Frames a text may go undrawn before its texture is let go (a label hidden for a moment keeps it).
-constexpr std::uint64_t kKeepFrames = 120;
-
-// Sizes change every frame while a label grows or shrinks; rendering them in steps and scaling
-// the rest keeps such a label from being rendered again on every frame.
-int stepped(float lineHeight) {
-    const int whole = static_cast<int>(std::lround(lineHeight));
-    return whole <= 32 ? std::max(whole, 4) : (whole + 2) / 4 * 4;
-}
-
-}  // namespace
 
 SdlTexts::SdlTexts(SDL_Renderer* renderer, std::string fontDirectory, std::string systemFonts)
     : renderer_(renderer), directory_(std::move(fontDirectory)), system_(std::move(systemFonts)) {}
@@ -87,7 +75,7 @@ const SdlTexts::Rendered* SdlTexts::Get(const std::string& text, float lineHeigh
     if (text.empty() || lineHeight < 1) {
         return nullptr;
     }
-    const int pixels = stepped(lineHeight);
+    const int pixels = RenderedLinePixels(lineHeight);
     const auto key = std::make_tuple(text, pixels, bold, align);
     if (auto it = cache_.find(key); it != cache_.end()) {
         it->second.lastUsed = frame_;
@@ -138,7 +126,7 @@ const SdlTexts::Rendered* SdlTexts::Get(const std::string& text, float lineHeigh
 
 void SdlTexts::EndFrame() {
     for (auto it = cache_.begin(); it != cache_.end();) {
-        if (frame_ - it->second.lastUsed > kKeepFrames) {
+        if (frame_ - it->second.lastUsed > kKeepTextFrames) {
             SDL_DestroyTexture(it->second.texture);
             it = cache_.erase(it);
         } else {

@@ -6,19 +6,10 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/DrawRules.h"
+
 namespace platform {
 namespace {
-
-// Frames a text may go undrawn before its texture is let go (a label hidden for a moment keeps
-// it).
-constexpr std::uint64_t kKeepFrames = 120;
-
-// Sizes change every frame while a label grows or shrinks; drawing them in steps and scaling the
-// rest keeps such a label from being drawn again on every frame.
-int stepped(float lineHeight) {
-    const int whole = static_cast<int>(std::lround(lineHeight));
-    return whole <= 32 ? std::max(whole, 4) : (whole + 2) / 4 * 4;
-}
 
 // clang-format off
 // The font is read from the preloaded files and handed to the page's font set; its generation
@@ -132,7 +123,7 @@ const WebTexts::Rendered* WebTexts::Get(const std::string& text, float lineHeigh
         clear();
         fontGeneration_ = generation;
     }
-    const int pixels = stepped(lineHeight);
+    const int pixels = RenderedLinePixels(lineHeight);
     const auto key = std::make_tuple(text, pixels, bold, align);
     if (auto it = cache_.find(key); it != cache_.end()) {
         it->second.lastUsed = frame_;
@@ -152,7 +143,7 @@ const WebTexts::Rendered* WebTexts::Get(const std::string& text, float lineHeigh
 
 void WebTexts::EndFrame() {
     for (auto it = cache_.begin(); it != cache_.end();) {
-        if (frame_ - it->second.lastUsed > kKeepFrames) {
+        if (frame_ - it->second.lastUsed > kKeepTextFrames) {
             renderer_.Release(it->second.texture);
             it = cache_.erase(it);
         } else {
