@@ -122,8 +122,7 @@ ItemPlan SdlBackend::planItem(const DrawItem& item, const Camera& camera) {
                 plan.bounds = plan.bounds.Union(where);
             }
             if (plan.bounds.Overlaps(view_)) {
-                plan.texture = emitter.sprite.IsSet() ? textures_->Get(emitter.sprite.name)
-                                                      : textures_->RoundedBox();
+                plan.texture = textures_->Get(name);
             }
             break;
         }
