@@ -1,6 +1,6 @@
 # Builds the game's assets into ${CMAKE_BINARY_DIR}/assets:
 #   sprites/NAME.png  every assets/sprites/NAME.svg, rendered at twice its size
-#   sounds/NAME.wav   synthesised by tools/make_sounds.sh
+#   sounds/NAME.ogg   synthesised by tools/make_sounds.sh (Ogg Vorbis)
 #   fonts/DejaVuSans-Bold.ttf
 #   tuning.json       copied when assets/tuning.json exists
 # Nothing here depends on the C++ targets.
@@ -49,18 +49,18 @@ endforeach()
 # Sounds: one script writes them all.
 set(berrykeep_sounds field_tap field_not_usable turn_fight turn_monster_ready berry_start
     berry_end chest_spawn chest_use chest_delete menu_expanding music)
-set(berrykeep_wavs)
+set(berrykeep_sound_files)
 foreach(name IN LISTS berrykeep_sounds)
-    list(APPEND berrykeep_wavs "${BERRYKEEP_ASSET_OUT}/sounds/${name}.wav")
+    list(APPEND berrykeep_sound_files "${BERRYKEEP_ASSET_OUT}/sounds/${name}.ogg")
 endforeach()
 add_custom_command(
-    OUTPUT ${berrykeep_wavs}
+    OUTPUT ${berrykeep_sound_files}
     COMMAND "${BERRYKEEP_BASH}" "${BERRYKEEP_ASSET_ROOT}/tools/make_sounds.sh"
             "${BERRYKEEP_ASSET_OUT}/sounds"
     DEPENDS "${BERRYKEEP_ASSET_ROOT}/tools/make_sounds.sh"
     COMMENT "Synthesising sounds"
     VERBATIM)
-list(APPEND berrykeep_asset_outputs ${berrykeep_wavs})
+list(APPEND berrykeep_asset_outputs ${berrykeep_sound_files})
 
 # The font the game draws its text with.
 set(berrykeep_font_out "${BERRYKEEP_ASSET_OUT}/fonts/DejaVuSans-Bold.ttf")

@@ -10,11 +10,12 @@ if(NOT TARGET SDL2::SDL2)
     return()
 endif()
 
-# Pictures are read and written with stb's single-header PNG code, and texts drawn with its
-# TrueType rasteriser: far lighter to load at start than an image library, a font engine and
-# their codecs, and no hinting programs to run for each size.
+# Pictures are read and written with stb's single-header PNG code, texts drawn with its
+# TrueType rasteriser and sounds decoded with its Vorbis decoder: far lighter to load at start
+# than an image library, a font engine and their codecs, and no hinting programs to run for
+# each size.
 set(BERRYKEEP_STB_DIR /usr/include/stb)
-foreach(header stb_image.h stb_image_write.h stb_truetype.h)
+foreach(header stb_image.h stb_image_write.h stb_truetype.h stb_vorbis.h)
     if(NOT EXISTS ${BERRYKEEP_STB_DIR}/${header})
         message(FATAL_ERROR "${BERRYKEEP_STB_DIR}/${header} is missing: install libstb-dev "
                             "(tools/deps.sh) for the desktop backend's pictures and texts")

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Synthesises the game's sound effects and music with sox.
 #   tools/make_sounds.sh OUTPUT_DIR
-# Writes OUTPUT_DIR/NAME.wav: 44.1 kHz, 16-bit, mono. Effects peak at -1.5 dBFS,
-# the music at -6 dBFS so it sits under them. sox runs in repeatable mode (-R)
-# without dither (-D), so every run writes the same bytes.
+# Writes OUTPUT_DIR/NAME.ogg: Ogg Vorbis, 44.1 kHz, mono, at the encoder's quality 4
+# (the 30-s music loop comes to under 200 KB). Effects peak at -1.5 dBFS, the music at
+# -6 dBFS so it sits under them. sox runs in repeatable mode (-R) without dither (-D),
+# so every run writes the same bytes.
 set -euo pipefail
 
 if [ $# -ne 1 ]; then
@@ -46,12 +47,12 @@ cat_() {
     sox -R -D "${args[@]}" "${raw[@]}" "$work/$target"
 }
 
-# finish NAME SOURCE PEAK_DB [EFFECTS...]: write the 16-bit file, normalised to its peak.
+# finish NAME SOURCE PEAK_DB [EFFECTS...]: write the compressed file, normalised to its peak.
+# Vorbis is gapless, so the music's loop stays exact: the decoder gives back the very samples.
 finish() {
     local name=$1 source=$2 peak=$3
     shift 3
-    sox -R -D "$work/$source" -r "$rate" -c 1 -e signed-integer -b 16 "$out/$name.wav" \
-        "$@" gain -n "$peak"
+    sox -R -D "$work/$source" -r "$rate" -c 1 -C 4 "$out/$name.ogg" "$@" gain -n "$peak"
 }
 
 # ------------------------------------------------------------------ effects

@@ -55,6 +55,7 @@ SDL_AudioDeviceID openDevice(SDL_AudioCallback callback, void* self) {
 SdlSound::SdlSound(std::string directory) : directory_(std::move(directory)) {
     voices_.resize(kVoices);
     sum_.resize(static_cast<std::size_t>(kBufferFrames * kSoundChannels));
+    streamed_.resize(sum_.size());
     device_ = openDevice(&SdlSound::mixCallback, this);
     if (device_ == 0) {
         // No sound card (a server, a container): the dummy driver keeps the game going silently.
@@ -73,16 +74,7 @@ SdlSound::~SdlSound() {
     if (device_ == 0) {
         return;
     }
-    {
-        // A loop still being read must not start now.
-        DeviceLock lock(device_);
-        for (Voice& voice : voices_) {
-            voice.waitingFor.clear();
-        }
-    }
-    for (std::thread& reader : readers_) {
-        reader.join();
-    }
+    // Nothing is read behind the game's back, so closing waits for nothing but the callback.
     SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -103,8 +95,21 @@ void SdlSound::mix(std::int16_t* out, int samples) {
         if (!voice.active) {
             continue;
         }
-        const std::vector<std::int16_t>& clip = voice.clip->samples;
         const float level = voice.level;
+        if (voice.stream != nullptr) {
+            const int frames = samples / kSoundChannels;
+            const int got = voice.stream->Read(streamed_.data(), frames, voice.loop);
+            for (int i = 0; i < got * kSoundChannels; ++i) {
+                sum_[static_cast<std::size_t>(i)] += static_cast<int>(
+                    static_cast<float>(streamed_[static_cast<std::size_t>(i)]) * level);
+            }
+            if (got < frames) {
+                voice.active = false;
+                voice.stream.reset();
+            }
+            continue;
+        }
+        const std::vector<std::int16_t>& clip = voice.clip->samples;
         for (int i = 0; i < samples; ++i) {
             if (voice.position >= clip.size()) {
                 if (!voice.loop || clip.empty()) {
@@ -126,44 +131,49 @@ void SdlSound::mix(std::int16_t* out, int samples) {
 }
 
 void SdlSound::StartReading() {
-    for (const std::string& clip : toRead_) {
-        readInBackground(clip);
+    std::vector<std::string> clips;
+    clips.swap(toRead_);
+    for (const std::string& clip : clips) {
+        startStream(clip);
     }
-    toRead_.clear();
 }
 
-void SdlSound::readInBackground(const std::string& clip) {
-    readers_.emplace_back([this, clip, path = directory_ + "/" + clip + ".wav"] {
-        auto loaded = std::make_unique<SoundClip>();
-        const bool read = LoadSoundClip(path, *loaded);
-        DeviceLock lock(device_);
-        reading_.erase(clip);
-        if (!read) {
-            failedReads_.push_back(clip);
-            loaded.reset();
-        }
-        for (Voice& voice : voices_) {
-            if (voice.waitingFor != clip) {
-                continue;  // stopped meanwhile, or waiting for another clip
-            }
-            voice.waitingFor.clear();
-            voice.clip = loaded.get();
-            voice.position = 0;
-            voice.active = read;
-        }
-        clips_.insert_or_assign(clip, std::move(loaded));
-    });
-}
-
-void SdlSound::logFailedReads() {
-    std::vector<std::string> failed;
+void SdlSound::startStream(const std::string& clip) {
+    // Each waiting voice decodes on its own; the files are opened outside the lock, so the
+    // callback never waits for the disk.
+    int waiting = 0;
     {
         DeviceLock lock(device_);
-        failed.swap(failedReads_);
+        waiting = static_cast<int>(std::count_if(
+            voices_.begin(), voices_.end(), [&](const Voice& v) { return v.waitingFor == clip; }));
     }
-    for (const std::string& clip : failed) {
-        Log::Warning("sound '" + clip + "' could not be read (" + directory_ + "/" + clip +
-                     ".wav)");
+    const std::string path = directory_ + "/" + clip + ".ogg";
+    std::vector<std::unique_ptr<SoundStream>> opened;
+    for (int i = 0; i < waiting; ++i) {
+        std::unique_ptr<SoundStream> stream = SoundStream::Open(path);
+        if (stream == nullptr) {
+            break;
+        }
+        opened.push_back(std::move(stream));
+    }
+    if (waiting > 0 && opened.empty() && missingStreams_.insert(clip).second) {
+        Log::Warning("sound '" + clip + "' could not be read (" + path + ")");
+    }
+    DeviceLock lock(device_);
+    for (Voice& voice : voices_) {
+        if (voice.waitingFor != clip) {
+            continue;  // stopped meanwhile, or waiting for another clip
+        }
+        voice.waitingFor.clear();
+        if (opened.empty()) {
+            voice.source = nullptr;
+            continue;
+        }
+        voice.stream = std::move(opened.back());
+        opened.pop_back();
+        voice.clip = nullptr;
+        voice.position = 0;
+        voice.active = true;
     }
 }
 
@@ -181,6 +191,7 @@ void SdlSound::stopLocked(const AudioSource& source) {
         Voice& voice = voices_[static_cast<std::size_t>(i)];
         voice.active = false;
         voice.clip = nullptr;
+        voice.stream.reset();
         voice.waitingFor.clear();
         voice.source = nullptr;
     }
@@ -191,50 +202,46 @@ void SdlSound::Play(const AudioSource& source) {
         return;
     }
     const std::string& name = source.clip;
-    bool known = false;
     {
         DeviceLock lock(device_);
         stopLocked(source);
-        known = clips_.contains(name) || reading_.contains(name);
     }
-    if (!known) {
-        const std::string path = directory_ + "/" + name + ".wav";
-        std::unique_ptr<SoundClip> loaded;
-        if (SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb")) {
-            SDL_RWclose(file);
-            loaded = std::make_unique<SoundClip>();
-            if (source.loop) {
-                // The music is long: it is read on a thread and starts when it is there.
-                DeviceLock lock(device_);
-                reading_.insert(name);
-                toRead_.push_back(name);
-                loaded.reset();
+    const SoundClip* clip = nullptr;
+    if (source.loop) {
+        // The music is long: it is opened after the first frame and decoded as it plays.
+        if (missingStreams_.contains(name)) {
+            return;
+        }
+        if (std::find(toRead_.begin(), toRead_.end(), name) == toRead_.end()) {
+            toRead_.push_back(name);
+        }
+    } else {
+        bool known = false;
+        {
+            DeviceLock lock(device_);
+            if (auto it = clips_.find(name); it != clips_.end()) {
                 known = true;
-            } else if (!LoadSoundClip(path, *loaded)) {
-                loaded.reset();
+                clip = it->second.get();
             }
         }
         if (!known) {
-            if (loaded == nullptr) {
-                Log::Warning("sound '" + name + "' is missing (" + path + ")");
+            const std::string path = directory_ + "/" + name + ".ogg";
+            auto loaded = std::make_unique<SoundClip>();
+            if (!LoadSoundClip(path, *loaded)) {
+                Log::Warning("sound '" + name + "' is missing or unreadable (" + path + ")");
+                loaded.reset();
             }
+            clip = loaded.get();
             DeviceLock lock(device_);
-            clips_.emplace(name, std::move(loaded));
+            clips_.insert_or_assign(name, std::move(loaded));
+        }
+        if (clip == nullptr) {
+            return;
         }
     }
 
     const float gain = source.scene().mixer.Gain(source.mixerParameter);
     DeviceLock lock(device_);
-    // Looked up again: a clip being read may have arrived in the meantime.
-    const SoundClip* clip = nullptr;
-    if (auto it = clips_.find(name); it != clips_.end()) {
-        clip = it->second.get();
-        if (clip == nullptr) {
-            return;
-        }
-    } else if (!reading_.contains(name)) {
-        return;
-    }
     auto free = std::find_if(voices_.begin(), voices_.end(),
                              [](const Voice& voice) { return !voice.Busy(); });
     if (free == voices_.end()) {
@@ -242,6 +249,7 @@ void SdlSound::Play(const AudioSource& source) {
     }
     // The level is set before the sound starts, so it never begins at full volume.
     free->clip = clip;
+    free->stream.reset();
     free->position = 0;
     free->level = Clamp01(source.volume * gain);
     free->loop = source.loop;
@@ -265,7 +273,6 @@ void SdlSound::ApplyVolumes(const AudioMixer& mixer) {
         return;
     }
     StartReading();
-    logFailedReads();
     DeviceLock lock(device_);
     for (Voice& voice : voices_) {
         if (!voice.Busy()) {
@@ -278,6 +285,7 @@ void SdlSound::ApplyVolumes(const AudioMixer& mixer) {
             // Music whose source is gone would otherwise play forever.
             voice.active = false;
             voice.clip = nullptr;
+            voice.stream.reset();
             voice.waitingFor.clear();
             continue;
         }

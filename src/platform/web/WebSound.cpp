@@ -43,7 +43,7 @@ EM_JS(int, berrykeep_audio_open, (const char* directory), {
         console.warn("no sounds in " + folder);
     }
     for (const name of names) {
-        if (!name.endsWith(".wav")) {
+        if (!name.endsWith(".ogg")) {
             continue;
         }
         const bytes = FS.readFile(folder + "/" + name);

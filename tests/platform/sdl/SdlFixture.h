@@ -125,28 +125,12 @@ protected:
         ASSERT_NE(stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4), 0);
     }
 
-    // A quiet tone, 16-bit mono, half a second unless told.
-    void WriteSound(const std::string& name, int tenthsOfASecond = 5) {
-        const int rate = 22050;
-        const int samples = rate * tenthsOfASecond / 10;
-        std::ofstream out(assets_ / "sounds" / (name + ".wav"), std::ios::binary);
-        auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-        auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-        out.write("RIFF", 4);
-        u32(36 + samples * 2);
-        out.write("WAVEfmt ", 8);
-        u32(16);
-        u16(1);
-        u16(1);
-        u32(rate);
-        u32(rate * 2);
-        u16(2);
-        u16(16);
-        out.write("data", 4);
-        u32(samples * 2);
-        for (int i = 0; i < samples; ++i) {
-            u16(static_cast<std::uint16_t>(static_cast<std::int16_t>((i % 50) * 40 - 1000)));
-        }
+    // One of the game's own sounds (as the build made it) under another name.
+    void CopySound(const std::string& name, const std::string& from) {
+        std::filesystem::copy_file(
+            std::filesystem::path(BERRYKEEP_BUILD_ASSETS) / "sounds" / (from + ".ogg"),
+            assets_ / "sounds" / (name + ".ogg"),
+            std::filesystem::copy_options::overwrite_existing);
     }
 
     std::filesystem::path assets_;

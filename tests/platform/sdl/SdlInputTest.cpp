@@ -198,12 +198,13 @@ AudioSource& MakeSource(Scene& scene, const std::string& clip, bool loop) {
     return source;
 }
 
-// A half-second tune and a backend with (dummy) sound that the scene plays through.
+// A short tune (the berry chime, 0.4 s) and a backend with (dummy) sound that the scene plays
+// through.
 class SdlSoundTest : public SdlBackendTest {
 protected:
     void SetUp() override {
         SdlBackendTest::SetUp();
-        WriteSound("tune");
+        CopySound("tune", "berry_end");
         ASSERT_TRUE(Open().HasAudio());
         scene.audio = backend_.get();
     }
@@ -217,7 +218,7 @@ TEST_F(SdlSoundTest, ALoopPlaysAtTheMixersVolumeUntilStoppedAndAClickEnds) {
     auto& music = MakeSource(scene, "tune", true);
     music.mixerParameter = "MusicVolume";
     music.volume = 0.5f;
-    WriteSound("tick");
+    CopySound("tick", "field_tap");
     auto& click = MakeSource(scene, "tick", false);
 
     music.Play();
@@ -225,7 +226,7 @@ TEST_F(SdlSoundTest, ALoopPlaysAtTheMixersVolumeUntilStoppedAndAClickEnds) {
     EXPECT_FLOAT_EQ(backend_->VolumeOf(music), 0.5f);
     click.Play();
     click.Play();
-    // Only the click is heard: the music is read once a frame has begun.
+    // Only the click is heard: the music is opened once a frame has begun.
     EXPECT_EQ(backend_->PlayingCount(), 1);
     EXPECT_FLOAT_EQ(backend_->VolumeOf(click), 1);
 
@@ -238,7 +239,7 @@ TEST_F(SdlSoundTest, ALoopPlaysAtTheMixersVolumeUntilStoppedAndAClickEnds) {
     EXPECT_NEAR(backend_->VolumeOf(music), 0.25f, 1e-4f);
     EXPECT_FLOAT_EQ(backend_->VolumeOf(click), 1);  // another parameter
 
-    // Both are half a second long: the click ends, the loop (on one voice) goes on.
+    // The click ends, the loop (on one voice) goes on round its end.
     SDL_Delay(800);
     EXPECT_EQ(backend_->VolumeOf(click), -1);
     EXPECT_EQ(backend_->PlayingCount(), 1);
@@ -253,9 +254,6 @@ TEST_F(SdlSoundTest, MusicWhoseSourceIsGoneStopsAndAMissingClipWarnsOnce) {
     auto& music = MakeSource(scene, "tune", true);
     music.Play();
     backend_->BeginFrame(scene);
-    for (int i = 0; i < 200 && backend_->PlayingCount() == 0; ++i) {
-        SDL_Delay(5);  // being read
-    }
     EXPECT_EQ(backend_->PlayingCount(), 1);
     scene.DestroyImmediate(music.gameObject());
     backend_->BeginFrame(scene);
@@ -269,25 +267,28 @@ TEST_F(SdlSoundTest, MusicWhoseSourceIsGoneStopsAndAMissingClipWarnsOnce) {
     song.Play();
     song.Play();
     backend_->BeginFrame(scene);
+    song.Play();
+    backend_->BeginFrame(scene);
     EXPECT_EQ(backend_->PlayingCount(), 0);
+    EXPECT_EQ(backend_->VolumeOf(song), -1);
     EXPECT_EQ(capture.Count(LogLevel::Warning), 2);
 }
 
-TEST_F(SdlSoundTest, MusicStoppedWhileItIsStillBeingReadNeverStarts) {
-    WriteSound("long", 300);  // as long as the game's music: read on its own thread
+TEST_F(SdlSoundTest, MusicStoppedBeforeItIsOpenedNeverStartsAndClosingWaitsForNothing) {
+    CopySound("long", "music");
     auto& music = MakeSource(scene, "long", true);
     music.Play();
-    backend_->BeginFrame(scene);  // the reading begins
     music.Stop();
-    SDL_Delay(400);  // no frame between: nothing but the stop keeps it from starting
+    backend_->BeginFrame(scene);  // the loops played are opened here
+    SDL_Delay(50);
     EXPECT_EQ(backend_->PlayingCount(), 0);
 
-    // Played again and the backend closed before it is read: closing waits for nothing to start.
     music.Play();
     backend_->BeginFrame(scene);
+    EXPECT_EQ(backend_->PlayingCount(), 1);
     EXPECT_EQ(backend_->VolumeOf(music), 1);
     scene.audio = nullptr;
-    backend_.reset();
+    backend_.reset();  // mid-song
 }
 
 #endif  // BERRYKEEP_HAS_SDL
