@@ -1,7 +1,7 @@
 # Builds the game's assets into ${CMAKE_BINARY_DIR}/assets:
 #   sprites/NAME.png  every assets/sprites/NAME.svg, rendered at twice its size
 #   sounds/NAME.ogg   synthesised by tools/make_sounds.sh (Ogg Vorbis)
-#   fonts/DejaVuSans-Bold.ttf
+#   fonts/DejaVuSans-Bold.ttf   cut to the characters the game shows (fonttools' pyftsubset)
 #   tuning.json       copied when assets/tuning.json exists
 # Nothing here depends on the C++ targets.
 
@@ -19,6 +19,11 @@ if(NOT BERRYKEEP_SOX)
                         "Install Debian's sox: apt-get install sox")
 endif()
 find_program(BERRYKEEP_BASH bash REQUIRED)
+find_program(BERRYKEEP_PYFTSUBSET pyftsubset)
+if(NOT BERRYKEEP_PYFTSUBSET)
+    message(FATAL_ERROR "pyftsubset not found; it cuts the font down to what the game shows. "
+                        "Install Debian's fonttools: apt-get install fonttools")
+endif()
 
 set(BERRYKEEP_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
 if(NOT EXISTS "${BERRYKEEP_FONT}")
@@ -62,14 +67,20 @@ add_custom_command(
     VERBATIM)
 list(APPEND berrykeep_asset_outputs ${berrykeep_sound_files})
 
-# The font the game draws its text with.
+# The font the game draws its text with, cut to what it shows: the game's texts are plain ASCII;
+# Latin-1, the typographic quotes and dashes, the ellipsis, the euro and the replacement
+# character cover what a translation or a stray byte might bring. 19 KB instead of 700 KB, and
+# the kerning is kept (the hinting is not: neither stb_truetype nor the browsers' Canvas text at
+# these sizes use it).
 set(berrykeep_font_out "${BERRYKEEP_ASSET_OUT}/fonts/DejaVuSans-Bold.ttf")
 add_custom_command(
     OUTPUT "${berrykeep_font_out}"
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${BERRYKEEP_ASSET_OUT}/fonts"
-    COMMAND "${CMAKE_COMMAND}" -E copy "${BERRYKEEP_FONT}" "${berrykeep_font_out}"
+    COMMAND "${BERRYKEEP_PYFTSUBSET}" "${BERRYKEEP_FONT}"
+            "--unicodes=U+0020-007E,U+00A0-00FF,U+2013-2014,U+2018-201D,U+2026,U+20AC,U+FFFD"
+            --layout-features=kern --no-hinting --drop-tables+=FFTM "--output-file=${berrykeep_font_out}"
     DEPENDS "${BERRYKEEP_FONT}"
-    COMMENT "Copying font"
+    COMMENT "Cutting the font down to the game's characters"
     VERBATIM)
 list(APPEND berrykeep_asset_outputs "${berrykeep_font_out}")
 
