@@ -66,6 +66,8 @@ GameSceneParts BuildGameScene(Scene& scene, const Tuning& tuning) {
     GameSceneParts parts;
     scene.camera.orthographicSize = tuning.Number("camera/orthographicSize", 8);
     scene.camera.aspect = tuning.Number("camera/aspect", 9.0f / 16.0f);
+    const Vec3 cameraAt = tuning.Position("camera/position");
+    scene.camera.position = {cameraAt.x, cameraAt.y};
 
     // Everything is wired before anything awakes, as a template's recipe would be.
     const platform::ObjectTemplate assembly{
@@ -91,7 +93,7 @@ GameSceneParts BuildGameScene(Scene& scene, const Tuning& tuning) {
                 &emitter(s, "MonsterParticles", tuning.Text("particles/monsterSprite"),
                          {0.55f, 0.35f, 0.7f, 1});
             BuildPresentation(s, manager, tuning, parts);
-        BuildTutorialPresentation(s, manager, tuning, parts);
+            BuildTutorialPresentation(s, manager, tuning, parts);
             return root;
         }};
     scene.Instantiate(assembly);

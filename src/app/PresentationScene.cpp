@@ -146,10 +146,16 @@ MenuTop& buildTopPanel(Scene& s, FieldManager& manager, const TileLook& look, co
                        GameSceneParts& parts) {
     auto& top = panel<MenuTop>(s, tuning, "MenuTop", "top");
     SceneObject& root = top.gameObject();
-    Label(s, "ScoreCaption", tuning.Position("layout/scoreCaption"), 0.35f, &root).text = "score";
-    Label(s, "TurnCaption", tuning.Position("layout/turnCaption"), 0.35f, &root).text = "turns";
-    auto& score = Label(s, "InfoCurrentScore", tuning.Position("layout/scoreLabel"), 0.7f, &root);
-    auto& turn = Label(s, "InfoCurrentTurn", tuning.Position("layout/turnLabel"), 0.7f, &root);
+    const float captionSize = tuning.Number("hud/captionSize", 0.3f);
+    const float numberSize = tuning.Number("hud/numberSize", 0.55f);
+    Label(s, "ScoreCaption", tuning.Position("layout/scoreCaption"), captionSize, &root).text =
+        "score";
+    Label(s, "TurnCaption", tuning.Position("layout/turnCaption"), captionSize, &root).text =
+        "turns";
+    auto& score =
+        Label(s, "InfoCurrentScore", tuning.Position("layout/scoreLabel"), numberSize, &root);
+    auto& turn =
+        Label(s, "InfoCurrentTurn", tuning.Position("layout/turnLabel"), numberSize, &root);
     manager.infoCurrentScore = &score;
     manager.infoCurrentTurn = &turn;
     parts.scoreLabel = &score;
@@ -252,7 +258,7 @@ void buildSwitch(Scene& s, const TileLook& look, const Tuning& tuning, const std
                  const std::string& key, SceneObject& parent, GameSceneParts& parts) {
     SceneObject& root = s.CreateObject(name, &parent);
     root.localPosition = tuning.Position("layout/" + key + "Switch");
-    const float scale = tuning.Number("buttons/scale", 0.9f);
+    const float scale = tuning.Number("buttons/switchScale", 0.9f);
     root.localScale = {scale, scale, 1};
     root.AddComponent<platform::BoxCollider>().size = {look.size, look.size};
     SpriteChild(root, "Face", look.topSprite, {0, 0, 0.005f}, {look.size, look.size});
@@ -274,11 +280,12 @@ void buildStatistics(Scene& s, const Tuning& tuning, Menu& menu, SceneObject& ex
                                     tuning.Text("statistics/longestGameCaption")};
     const Vec3 recordsAt = tuning.Position("statistics/recordsAt");
     const float recordsSpacing = tuning.Number("statistics/recordsSpacing", 4.2f);
+    const float recordDrop = tuning.Number("statistics/recordDrop", 0.6f);
     for (int i = 0; i < 2; ++i) {
         const Vec3 at{recordsAt.x + recordsSpacing * static_cast<float>(i), recordsAt.y, -0.02f};
         Label(s, "RecordCaption", at, tuning.Number("statistics/captionSize", 0.3f), &expanded)
             .text = captions[i];
-        auto& value = Label(s, "RecordValue", {at.x, at.y - 0.6f, -0.02f},
+        auto& value = Label(s, "RecordValue", {at.x, at.y - recordDrop, -0.02f},
                             tuning.Number("statistics/recordSize", 0.6f), &expanded);
         value.text = "0";
         (i == 0 ? menu.highestScore : menu.longestGame) = &value;
@@ -287,6 +294,7 @@ void buildStatistics(Scene& s, const Tuning& tuning, Menu& menu, SceneObject& ex
     const Vec3 first = tuning.Position("statistics/firstBarAt");
     const float spacing = tuning.Number("statistics/barSpacing", 1.25f);
     const Vec2 barSize = sizeAt(tuning, "statistics/barSize", {5.6f, 0.5f});
+    const float captionRise = tuning.Number("statistics/barCaptionRise", 0.42f);
     const Vec3 medalAt = tuning.Position("statistics/medalAt");
     const Vec2 medalSize = sizeAt(tuning, "statistics/medalSize", {1, 1});
     const Color fill = colourAt(tuning, "statistics/fillColor", kWhite);
@@ -296,7 +304,7 @@ void buildStatistics(Scene& s, const Tuning& tuning, Menu& menu, SceneObject& ex
         const std::string key = std::string("statistics/bars/") + kBarKeys[i];
         SceneObject& row = s.CreateObject(std::string("Bar_") + kBarKeys[i], &expanded);
         row.localPosition = {first.x, first.y - spacing * static_cast<float>(i), -0.02f};
-        auto& caption = Label(s, "Caption", {-barSize.x / 2, 0.42f, 0},
+        auto& caption = Label(s, "Caption", {-barSize.x / 2, captionRise, 0},
                               tuning.Number("statistics/captionSize", 0.3f), &row);
         caption.text = tuning.Text(key + "/caption");
         caption.align = platform::TextAlign::Left;

@@ -35,9 +35,10 @@ Kind& tileRoot(Scene& scene, const TileLook& look, const std::string& name,
                const std::string& firstSprite) {
     SceneObject& root = scene.CreateObject(name);
     auto& box = root.AddComponent<platform::BoxCollider>();
-    // The pickable area also covers a tile that stands raised.
-    box.size = {look.size, look.pickHeight};
-    box.offset = {0, (look.pickHeight - look.size) / 2};
+    // The pick area is the whole cell, gap included, so a finger that lands between two faces
+    // still takes the tile whose cell it is in; neighbouring cells' areas meet without overlap.
+    constexpr float cell = 1 + FieldManager::FieldMargin;
+    box.size = {cell, cell};
     Block block = BuildBlock(root, look, firstSprite);
     auto& field = root.AddComponent<Kind>();
     field.SetParts(*block.top, *block.stretch, *block.bottom);

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/Tuning.h"
 #include "game/persistence/Progress.h"
+#include "platform/Camera.h"
 #include "platform/Log.h"
 #include "platform/sdl/SdlFixture.h"
 #include "platform/store/SqlitePreferenceStore.h"
@@ -33,23 +35,31 @@ protected:
         return WEXITSTATUS(std::system(command.c_str()));
     }
 
-    // The pixel under a world point on the default 540 x 960 window (16 world units high).
-    static Rgb at(const Shot& shot, float wx, float wy) {
-        const int px = static_cast<int>(std::lround((wx / 9.0f + 0.5f) * 540));
-        const int py = static_cast<int>(std::lround((0.5f - wy / 16.0f) * 960));
-        return shot.At(px, py);
+    // The pixel under a world point on the default 540 x 960 window, as the game's camera
+    // maps it.
+    Rgb at(const Shot& shot, float wx, float wy) const {
+        platform::Camera camera;
+        camera.orthographicSize = tuning.Number("camera/orthographicSize", 8);
+        camera.aspect = tuning.Number("camera/aspect", 0.5625f);
+        const platform::Vec3 position = tuning.Position("camera/position");
+        camera.position = {position.x, position.y};
+        const platform::Vec3 screen = camera.WorldToScreen({wx, wy, 0});
+        return shot.At(static_cast<int>(std::lround(screen.x)),
+                       static_cast<int>(std::lround(960 - screen.y)));
     }
     // A point on a board cell's top face, up and left of its centre, where the tutorial's hand
-    // does not cover it (the board stands 0.3 below the middle).
-    static Rgb cell(const Shot& shot, int x, int y) {
-        return at(shot, 1.25f * x - 2.5f - 0.25f, 1.25f * y - 2.8f + 0.2f);
+    // does not cover it.
+    Rgb cell(const Shot& shot, int x, int y) const {
+        return at(shot, 1.25f * x - 2.5f - 0.25f, 1.25f * y - 2.5f + boardY() + 0.2f);
     }
+    float boardY() const { return tuning.Position("layout/board").y; }
     static int distance(Rgb a, Rgb b) {
         return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
     }
 
     TempDir work;
     const Rgb background{250, 240, 222};
+    const Tuning tuning = Tuning::Load(std::string(BERRYKEEP_SOURCE_ASSETS) + "/tuning.json");
 };
 
 TEST_F(ScreenshotTest, TheStartScreenAndTheFirstTutorialStep) {
@@ -67,9 +77,11 @@ TEST_F(ScreenshotTest, TheStartScreenAndTheFirstTutorialStep) {
     // letters stand near the top.
     const Rgb panelAtCentre = cell(startShot, 2, 2);
     int darkTitlePixels = 0;
-    for (int x = 100; x < 440; x += 2) {
-        const Rgb p = startShot.At(x, 205);
-        darkTitlePixels += p.r + p.g + p.b < 200 ? 1 : 0;
+    for (int y = 100; y < 160; y += 4) {
+        for (int x = 100; x < 440; x += 2) {
+            const Rgb p = startShot.At(x, y);
+            darkTitlePixels += p.r + p.g + p.b < 200 ? 1 : 0;
+        }
     }
     EXPECT_GT(darkTitlePixels, 20);
 
@@ -83,7 +95,7 @@ TEST_F(ScreenshotTest, TheStartScreenAndTheFirstTutorialStep) {
     // The hint box has flown in above the board with its dark text.
     int darkHintPixels = 0;
     for (int x = 120; x < 420; x += 2) {
-        for (int y = 120; y < 240; y += 4) {
+        for (int y = 90; y < 170; y += 4) {
             const Rgb p = tutorialShot.At(x, y);
             darkHintPixels += p.r + p.g + p.b < 250 ? 1 : 0;
         }
@@ -109,7 +121,7 @@ TEST_F(ScreenshotTest, AMidGameBoardAndTheExpandedMenu) {
         }
     }
     // The gap between two tiles shows the ground behind the board.
-    EXPECT_LT(distance(at(boardShot, -1.875f, -2.8f - 0.62f), background), 40);
+    EXPECT_LT(distance(at(boardShot, -1.875f, boardY() - 2.5f - 0.62f), background), 40);
 
     const Shot menuShot(menu);
     ASSERT_TRUE(menuShot.Loaded());

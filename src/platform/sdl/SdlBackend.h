@@ -49,7 +49,9 @@ public:
         std::uint8_t r, g, b;
     };
     static constexpr Rgb kBackground{250, 240, 222};  // warm paper behind the world
-    static constexpr Rgb kLetterBox{226, 212, 190};   // the bars beside it, a shade darker
+    // The bars beside the view are the same paper, and the page's around the web build's
+    // canvas, so a window of any shape shows one background with the game standing on it.
+    static constexpr Rgb kLetterBox = kBackground;
 
     // Sprites, sounds and fonts are read from `<assetsDirectory>/sprites`, `/sounds`, `/fonts`.
     explicit SdlBackend(std::string assetsDirectory, SdlOptions options = {});

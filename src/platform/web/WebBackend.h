@@ -6,9 +6,9 @@
 
 #include "platform/AudioSource.h"
 #include "platform/Backend.h"
+#include "platform/DrawList.h"
 #include "platform/Input.h"
 #include "platform/Math.h"
-#include "platform/DrawList.h"
 
 struct EmscriptenTouchEvent;
 struct EmscriptenMouseEvent;
@@ -35,7 +35,8 @@ struct WebOptions {
 class WebBackend final : public Backend, public AudioOutput {
 public:
     static constexpr Color kBackground{250 / 255.0f, 240 / 255.0f, 222 / 255.0f, 1};  // paper
-    static constexpr Color kLetterBox{226 / 255.0f, 212 / 255.0f, 190 / 255.0f, 1};   // bars
+    // The bars are the same paper, as is the page around the canvas (web/index.html).
+    static constexpr Color kLetterBox = kBackground;
 
     WebBackend(Scene& scene, WebOptions options = {});
     ~WebBackend() override;
