@@ -28,13 +28,15 @@ std::string readAll(const std::string& path) {
 
 }  // namespace
 
-ScriptRun ScriptRun::Headless(const std::string& script, const std::vector<std::string>& arguments) {
+ScriptRun ScriptRun::Headless(const std::string& script,
+                              const std::vector<std::string>& arguments) {
     TempDir work;
     const std::string scriptPath = work.Path() + "/script.txt";
     std::ofstream(scriptPath) << script;
     std::string command = quote(BERRYKEEP_BINARY) + " --headless";
     for (const auto& argument : arguments) {
-        command += " " + quote(argument);
+        command += ' ';
+        command += quote(argument);
     }
     command += " < " + quote(scriptPath) + " > " + quote(work.Path() + "/out.txt") + " 2> " +
                quote(work.Path() + "/err.txt");

@@ -1,5 +1,6 @@
 #include "game/presentation/GainPopup.h"
 
+#include <charconv>
 #include <string>
 
 #include "platform/Log.h"
@@ -12,9 +13,14 @@ void GainPopup::Setup(int amount, platform::Color color) {
         scene().Destroy(gameObject());
         return;
     }
-    // The magnitude is written out separately so that the sign is always one character.
+    // The magnitude is written out separately so that the sign is always one character. The
+    // text is put together in a buffer: GCC 12 at -O3 warns falsely about a sign joined to
+    // std::to_string's result.
     const long long magnitude = amount < 0 ? -static_cast<long long>(amount) : amount;
-    const std::string text = (amount > 0 ? "+" : "-") + std::to_string(magnitude);
+    char digits[24];
+    digits[0] = amount > 0 ? '+' : '-';
+    char* const end = std::to_chars(digits + 1, digits + sizeof digits, magnitude).ptr;
+    const std::string text(digits, end);
     if (platform::TextLabel* front = textFront.get()) {
         front->text = text;
         front->color = color;
