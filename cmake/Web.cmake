@@ -6,29 +6,45 @@
 #   emcmake cmake -S . -B build-web -G Ninja -DBERRYKEEP_WEB=ON -DBERRYKEEP_TESTS=OFF \
 #       -DBERRYKEEP_BENCH=OFF -DCMAKE_BUILD_TYPE=Release
 #
-# Run as a script (cmake -DBERRYKEEP_SITE=DIR -DBERRYKEEP_SW_TEMPLATE=FILE -P Web.cmake) it writes
-# the service worker: the list of the site's files and a version made from their contents, so
-# that every new build replaces the cache of the one before.
+# Run as a script (cmake -DBERRYKEEP_SITE=DIR -DBERRYKEEP_SW_TEMPLATE=FILE
+# -DBERRYKEEP_PAGE_TEMPLATE=FILE -P Web.cmake) it writes the page with the sizes its loading bar
+# counts, and the service worker: the site's files with their digests and a version made from
+# them, so that every new build replaces the cache of the one before.
+#
+# The first download is what the first frame needs: the code and berrykeep.data (the sprites,
+# the sound effects, the font cut to the game's characters, the tuning). The music follows from
+# sounds/ once the game is on the screen. tools/precompress.mjs writes .br and .gz copies beside
+# the files for servers that send them.
 
 if(CMAKE_SCRIPT_MODE_FILE)
-    file(GLOB site_files RELATIVE "${BERRYKEEP_SITE}" "${BERRYKEEP_SITE}/*")
-    list(REMOVE_ITEM site_files sw.js)
+    # The page, with the sizes of what its first frame needs, so its loading bar counts bytes.
+    set(load "")
+    foreach(name berrykeep.js berrykeep.wasm berrykeep.data)
+        file(SIZE "${BERRYKEEP_SITE}/${name}" size)
+        string(APPEND load "\"${name}\": ${size}, ")
+    endforeach()
+    string(REGEX REPLACE ", $" "" load "${load}")
+    set(BERRYKEEP_LOAD_FILES "{ ${load} }")
+    configure_file("${BERRYKEEP_PAGE_TEMPLATE}" "${BERRYKEEP_SITE}/index.html" @ONLY)
+
+    # The worker's list: every file of the site but itself and the compressed copies. The page
+    # itself is cached as ./ (as it was fetched); index.html is answered with it.
+    file(GLOB_RECURSE site_files RELATIVE "${BERRYKEEP_SITE}" "${BERRYKEEP_SITE}/*")
+    list(FILTER site_files EXCLUDE REGEX "(^sw\\.js|^index\\.html|\\.br|\\.gz)$")
     list(SORT site_files)
-    set(digests "")
-    set(urls "./")
+    file(SHA256 "${BERRYKEEP_SITE}/index.html" page_digest)
+    set(digests "./:${page_digest}\n")
+    set(entries "'./': '${page_digest}'")
     foreach(name IN LISTS site_files)
-        if(IS_DIRECTORY "${BERRYKEEP_SITE}/${name}")
-            continue()
-        endif()
         file(SHA256 "${BERRYKEEP_SITE}/${name}" digest)
         string(APPEND digests "${name}:${digest}\n")
-        string(APPEND urls ",${name}")
+        string(APPEND entries ",\n  '${name}': '${digest}'")
     endforeach()
     file(READ "${BERRYKEEP_SW_TEMPLATE}" template)
     string(APPEND digests "${template}")
     string(SHA256 version "${digests}")
     string(SUBSTRING "${version}" 0 16 BERRYKEEP_SW_VERSION)
-    set(BERRYKEEP_SW_FILES "${urls}")
+    set(BERRYKEEP_SW_FILES "${entries}")
     configure_file("${BERRYKEEP_SW_TEMPLATE}" "${BERRYKEEP_SITE}/sw.js" @ONLY)
     return()
 endif()
@@ -37,6 +53,13 @@ if(NOT EMSCRIPTEN)
     message(FATAL_ERROR "BERRYKEEP_WEB needs emscripten's toolchain: configure with "
                         "emcmake cmake ... -DBERRYKEEP_WEB=ON (Debian: apt-get install emscripten)")
 endif()
+
+# Size before speed: the code is half of the first download, and the game's logic is a sliver of
+# a frame at any level (-Os makes the code a quarter smaller than -O3).
+foreach(config RELEASE RELWITHDEBINFO MINSIZEREL)
+    string(REGEX REPLACE "-O[0-9sz]" "-Os" CMAKE_CXX_FLAGS_${config} "${CMAKE_CXX_FLAGS_${config}}")
+    string(REGEX REPLACE "-O[0-9sz]" "-Os" CMAKE_C_FLAGS_${config} "${CMAKE_C_FLAGS_${config}}")
+endforeach()
 
 # emcc's JavaScript optimiser needs acorn, which Debian keeps outside node's default path.
 set(BERRYKEEP_NODE_PATH "/usr/share/nodejs" CACHE PATH "Where emcc's node finds acorn")
@@ -91,39 +114,54 @@ target_link_options(berrykeep PRIVATE
     -sMIN_WEBGL_VERSION=1
     -sMAX_WEBGL_VERSION=1
     -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
-    "SHELL:--preload-file ${CMAKE_BINARY_DIR}/assets@/assets")
+    "SHELL:--preload-file ${CMAKE_BINARY_DIR}/assets@/assets"
+    # Fetched after the first frame instead (the music), or not the game's at all (the icon).
+    "SHELL:--exclude-file *music.ogg"
+    "SHELL:--exclude-file *app_icon.png")
 # The assets are packed into berrykeep.data at link time, so a changed asset links again.
 set_property(TARGET berrykeep APPEND PROPERTY LINK_DEPENDS ${berrykeep_asset_outputs})
 
-# Our page, the manifest and its icons, then the service worker over all of them.
+# The manifest, its icons and the music, then the page and the service worker over all of them.
 set(berrykeep_site_files)
-foreach(name index.html manifest.webmanifest)
-    add_custom_command(
-        OUTPUT "${berrykeep_site}/${name}"
-        COMMAND "${CMAKE_COMMAND}" -E copy "${CMAKE_SOURCE_DIR}/web/${name}" "${berrykeep_site}/${name}"
-        DEPENDS "${CMAKE_SOURCE_DIR}/web/${name}"
-        COMMENT "Copying ${name}"
-        VERBATIM)
-    list(APPEND berrykeep_site_files "${berrykeep_site}/${name}")
-endforeach()
+add_custom_command(
+    OUTPUT "${berrykeep_site}/manifest.webmanifest"
+    COMMAND "${CMAKE_COMMAND}" -E copy "${CMAKE_SOURCE_DIR}/web/manifest.webmanifest"
+            "${berrykeep_site}/manifest.webmanifest"
+    DEPENDS "${CMAKE_SOURCE_DIR}/web/manifest.webmanifest"
+    COMMENT "Copying manifest.webmanifest"
+    VERBATIM)
+list(APPEND berrykeep_site_files "${berrykeep_site}/manifest.webmanifest")
+add_custom_command(
+    OUTPUT "${berrykeep_site}/sounds/music.ogg"
+    COMMAND "${CMAKE_COMMAND}" -E copy "${CMAKE_BINARY_DIR}/assets/sounds/music.ogg"
+            "${berrykeep_site}/sounds/music.ogg"
+    DEPENDS "${CMAKE_BINARY_DIR}/assets/sounds/music.ogg"
+    COMMENT "Copying the music beside the page"
+    VERBATIM)
+list(APPEND berrykeep_site_files "${berrykeep_site}/sounds/music.ogg")
 foreach(size 192 512)
     add_custom_command(
         OUTPUT "${berrykeep_site}/icon-${size}.png"
         COMMAND "${BERRYKEEP_RSVG_CONVERT}" --width=${size} --height=${size} --format=png
                 --output "${berrykeep_site}/icon-${size}.png"
                 "${CMAKE_SOURCE_DIR}/assets/sprites/app_icon.svg"
+        COMMAND "${BERRYKEEP_OPTIPNG}" -quiet -o2 -strip all "${berrykeep_site}/icon-${size}.png"
         DEPENDS "${CMAKE_SOURCE_DIR}/assets/sprites/app_icon.svg"
         COMMENT "Rendering the ${size} px app icon"
         VERBATIM)
     list(APPEND berrykeep_site_files "${berrykeep_site}/icon-${size}.png")
 endforeach()
+find_program(BERRYKEEP_NODE_BIN NAMES node nodejs REQUIRED)
 # Runs on every build: hashing the site takes a moment, and no stale list can slip through.
 add_custom_target(berrykeep_site ALL
     COMMAND "${CMAKE_COMMAND}" "-DBERRYKEEP_SITE=${berrykeep_site}"
             "-DBERRYKEEP_SW_TEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js"
+            "-DBERRYKEEP_PAGE_TEMPLATE=${CMAKE_SOURCE_DIR}/web/index.html"
             -P "${CMAKE_CURRENT_LIST_FILE}"
-    DEPENDS ${berrykeep_site_files} "${CMAKE_SOURCE_DIR}/web/sw.js"
-    BYPRODUCTS "${berrykeep_site}/sw.js"
-    COMMENT "Writing the service worker's file list"
+    COMMAND "${BERRYKEEP_NODE_BIN}" "${CMAKE_SOURCE_DIR}/tools/precompress.mjs" "${berrykeep_site}"
+    DEPENDS ${berrykeep_site_files} "${CMAKE_SOURCE_DIR}/web/sw.js" "${CMAKE_SOURCE_DIR}/web/index.html"
+            "${CMAKE_SOURCE_DIR}/tools/precompress.mjs"
+    BYPRODUCTS "${berrykeep_site}/sw.js" "${berrykeep_site}/index.html"
+    COMMENT "Writing the page, the service worker's file list and the compressed copies"
     VERBATIM)
 add_dependencies(berrykeep_site berrykeep)

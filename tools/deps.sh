@@ -6,7 +6,7 @@ set -euo pipefail
 build=(build-essential cmake ninja-build pkg-config git)
 libs=(libsqlite3-dev libsodium-dev nlohmann-json3-dev
       libsdl2-dev libstb-dev
-      librsvg2-bin sox fonts-dejavu-core fonttools)
+      librsvg2-bin optipng sox fonts-dejavu-core fonttools)
 testing=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev python3 sqlite3
          emscripten chromium nodejs npm libstb-dev)
 

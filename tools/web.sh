@@ -20,6 +20,8 @@ build() {
     need emcmake emscripten
     need rsvg-convert librsvg2-bin
     need sox sox
+    need optipng optipng
+    need pyftsubset fonttools
     # emcc's optimiser needs acorn, which Debian keeps in /usr/share/nodejs.
     export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
     emcmake cmake -S . -B "$build_dir" -G Ninja -DBERRYKEEP_WEB=ON -DBERRYKEEP_TESTS=OFF \

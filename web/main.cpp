@@ -1,7 +1,12 @@
 // The game in the browser: the same scene as the desktop's, on the browser backend, one frame per
-// animation frame. The page calls the hooks at the bottom (the tests do too).
+// animation frame while anything moves. On a still screen the page stops asking for frames and
+// sleeps, as the desktop does: a touch, the page shown again or a resize wakes it at once, and it
+// looks again in a little while, or when a delayed call is due. The page calls the hooks at the
+// bottom (the tests do too).
 #include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -16,6 +21,9 @@
 #include "platform/web/WebPreferenceStore.h"
 
 namespace {
+
+// How long a still screen sleeps before it looks again for a change nothing announced.
+constexpr double kIdleLook = 0.25;
 
 // Log lines go to the browser's console at their level.
 // clang-format off
@@ -47,13 +55,34 @@ struct Game {
     platform::Scene scene;
     std::unique_ptr<platform::WebBackend> backend;
     GameSceneParts parts;
-    std::string reply;  // the last hook's answer, kept while the page reads it
+    std::string reply;    // the last hook's answer, kept while the page reads it
+    long sleepTimer = 0;  // while the page sleeps
+    bool asleep = false;
+    std::uint64_t framesRun = 0;
 };
 
 std::unique_ptr<Game> game;
 
+void wake(void* = nullptr) {
+    if (!game->asleep) {
+        return;
+    }
+    game->asleep = false;
+    emscripten_clear_timeout(game->sleepTimer);
+    emscripten_resume_main_loop();
+}
+
 void frame() {
     platform::RunFrame(game->scene, *game->backend);
+    ++game->framesRun;
+    if (game->backend->LastFrameChanged() || !game->backend->IsOpen()) {
+        return;
+    }
+    // Audio plays on by itself; nothing else needs the page until something happens.
+    const double idle = std::max(0.0, std::min(kIdleLook, game->scene.NextDelayedCallIn()));
+    emscripten_pause_main_loop();
+    game->asleep = true;
+    game->sleepTimer = emscripten_set_timeout(&wake, idle * 1000.0, nullptr);
 }
 
 const char* reply(std::string text) {
@@ -83,6 +112,7 @@ int main() {
     // Sound from the very first moment: the music starts as soon as the browser allows it.
     game->scene.audio = game->backend.get();
     game->parts = BuildGameScene(game->scene, game->tuning);
+    game->backend->OnWake([] { wake(); });
     berrykeep_page_ready(drawable ? 1 : 0);
     emscripten_set_main_loop(frame, 0, true);
     return 0;
@@ -124,4 +154,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* berrykeep_pointer() {
     return reply("{\"presses\":" + std::to_string(counts.presses) +
                  ",\"releases\":" + std::to_string(counts.releases) +
                  ",\"paused\":" + (game->backend->Paused() ? "true" : "false") + "}");
+}
+
+// How many frames the game has run and how many of them it drew, and whether it sleeps now.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* berrykeep_frames() {
+    if (game == nullptr || !game->backend) {
+        return "null";
+    }
+    return reply("{\"run\":" + std::to_string(game->framesRun) +
+                 ",\"drawn\":" + std::to_string(game->backend->DrawnFrames()) +
+                 ",\"asleep\":" + (game->asleep ? "true" : "false") + "}");
 }

@@ -1,18 +1,39 @@
 // Keeps the game playable offline: every file of the build is cached when the worker installs,
-// and requests are answered from that cache first. The build writes the version (a digest of the
-// files) and the file list into this file, so a new build installs a new cache and the old one
-// is deleted once the new worker takes over.
+// and requests are answered from that cache first. The page registers the worker only once it
+// has fetched everything itself, so the cache is filled from the browser's HTTP cache with no
+// second download; each file is checked against its digest, and one that does not match (an
+// older build's copy) is fetched again from the server. The build writes the version (a digest
+// of the files) and the files with their digests into this file, so a new build installs a new
+// cache and the old one is deleted once the new worker takes over.
 'use strict';
 
 const VERSION = '@BERRYKEEP_SW_VERSION@';
-const FILES = '@BERRYKEEP_SW_FILES@'.split(',');
+const FILES = {
+  @BERRYKEEP_SW_FILES@
+};
 const CACHE = 'berrykeep-' + VERSION;
 
+async function digestOf(response) {
+  const bytes = await response.clone().arrayBuffer();
+  const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+  return Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
+}
+
+async function cacheFile(cache, file) {
+  const wanted = FILES[file];
+  for (const mode of ['force-cache', 'reload']) {
+    const response = await fetch(new Request(file, { cache: mode }));
+    if (response.ok && (await digestOf(response)) === wanted) {
+      return cache.put(file, response);
+    }
+  }
+  throw new Error(file + ' does not match this build');
+}
+
 self.addEventListener('install', (event) => {
-  // One request per file, past the HTTP cache, so the cache holds exactly this build.
   event.waitUntil(
     caches.open(CACHE)
-      .then((cache) => cache.addAll(FILES.map((file) => new Request(file, { cache: 'reload' }))))
+      .then((cache) => Promise.all(Object.keys(FILES).map((file) => cacheFile(cache, file))))
       .then(() => self.skipWaiting()));
 });
 

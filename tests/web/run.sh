@@ -33,4 +33,5 @@ if [ ! -d "$here/node_modules/playwright-core" ]; then
     flock -u 9
 fi
 
-BERRYKEEP_SITE="$site" BERRYKEEP_TEST_OUTPUT="$output" exec node "$here/browser.test.mjs"
+# Every *.test.mjs here, each in a process of its own.
+BERRYKEEP_SITE="$site" BERRYKEEP_TEST_OUTPUT="$output" exec node --test "$here"/*.test.mjs

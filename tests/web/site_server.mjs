@@ -1,5 +1,6 @@
 // A static server for the built site on 127.0.0.1, on a free port. `swVersion` stands for a new
 // build: the service worker is then served with that version, as the next build would write it.
+// `requests` lists what was asked for (path, bytes sent, when), for tests of what a visit fetches.
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -10,11 +11,12 @@ const TYPES = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.png': 'image/png',
+  '.ogg': 'audio/ogg',
   '.webmanifest': 'application/manifest+json',
 };
 
 export async function startSite(root) {
-  const state = { swVersion: null };
+  const state = { swVersion: null, requests: [] };
   const sockets = new Set();
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
@@ -27,6 +29,7 @@ export async function startSite(root) {
     if (name === 'sw.js' && state.swVersion) {
       body = body.toString().replace(/const VERSION = '[^']*'/, `const VERSION = '${state.swVersion}'`);
     }
+    state.requests.push({ path: '/' + name, bytes: body.length, at: Date.now() });
     response.writeHead(200, {
       'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
       'Cache-Control': 'no-cache',
@@ -42,6 +45,7 @@ export async function startSite(root) {
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
     set swVersion(version) { state.swVersion = version; },
+    get requests() { return state.requests; },
     async close() {
       if (closed) {
         return;

@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include "platform/SceneObject.h"
-#include "platform/sdl/DrawerLook.h"
+#include "platform/DrawerLook.h"
 #include "platform/sdl/SdlTextures.h"
 
 namespace platform {

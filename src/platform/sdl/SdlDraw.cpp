@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/DrawRules.h"
+#include "platform/DrawerLook.h"
 #include "platform/MaterialPieces.h"
 #include "platform/MeshDrawer.h"
 #include "platform/ParticleEmitter.h"
@@ -16,7 +17,6 @@
 #include "platform/SpriteDrawer.h"
 #include "platform/TextLabel.h"
 #include "platform/sdl/DrawPlaces.h"
-#include "platform/sdl/DrawerLook.h"
 #include "platform/sdl/FramePlan.h"
 #include "platform/sdl/Quad.h"
 #include "platform/sdl/SdlBackend.h"
@@ -67,17 +67,8 @@ void SdlBackend::Draw(const Scene& scene) {
     GatherDrawItems(scene, plan.items);
     const std::size_t count = plan.items.size();
     plan.looks.resize(count);
-    Fingerprint screen;
-    screen.Add(static_cast<std::uint64_t>(pixelWidth_));
-    screen.Add(static_cast<std::uint64_t>(pixelHeight_));
+    const Fingerprint screen = ScreenLook(pixelWidth_, pixelHeight_, camera);
     const Camera::Viewport view = camera.View();
-    screen.Add(view.x);
-    screen.Add(view.y);
-    screen.Add(view.width);
-    screen.Add(view.height);
-    screen.Add(camera.orthographicSize);
-    screen.Add(camera.position.x);
-    screen.Add(camera.position.y);
     Fingerprint frame = screen;
     for (std::size_t i = 0; i < count; ++i) {
         plan.looks[i] = {LookOf(plan.items[i]), {}, true};

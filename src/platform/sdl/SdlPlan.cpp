@@ -12,7 +12,7 @@
 #include "platform/SpriteDrawer.h"
 #include "platform/TextLabel.h"
 #include "platform/sdl/DrawPlaces.h"
-#include "platform/sdl/DrawerLook.h"
+#include "platform/DrawerLook.h"
 #include "platform/sdl/FramePlan.h"
 #include "platform/sdl/Quad.h"
 #include "platform/sdl/SdlBackend.h"

@@ -101,7 +101,13 @@ GlRenderer::GlRenderer(const char* canvasSelector) {
         return;
     }
     context_ = static_cast<std::uintptr_t>(context);
+    setUp();
+}
 
+void GlRenderer::setUp() {
+    program_ = 0;
+    boundTexture_ = 0;
+    vertices_.clear();
     const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader);
     const GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragmentShader);
     if (vertex != 0 && fragment != 0) {
@@ -150,8 +156,28 @@ GlRenderer::GlRenderer(const char* canvasSelector) {
     vertices_.reserve(kQuadsPerBatch * 4 * kFloatsPerVertex);
 }
 
+void GlRenderer::ContextLost() {
+    lost_ = true;
+    vertices_.clear();
+}
+
+void GlRenderer::ContextRestored() {
+    if (context_ == 0) {
+        return;
+    }
+    // Everything the old context held is gone with it: nothing of it is deleted, only forgotten.
+    lost_ = false;
+    ++generation_;
+    emscripten_webgl_make_context_current(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context_));
+    setUp();
+}
+
 GlRenderer::~GlRenderer() {
     if (context_ == 0) {
+        return;
+    }
+    if (lost_) {
+        emscripten_webgl_destroy_context(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context_));
         return;
     }
     glDeleteBuffers(1, &vertexBuffer_);
@@ -243,11 +269,12 @@ GlTexture GlRenderer::Upload(const std::uint8_t* rgba, int width, int height) {
     boundTexture_ = texture.id;
     texture.width = width;
     texture.height = height;
+    texture.generation = generation_;
     return texture;
 }
 
 void GlRenderer::Release(GlTexture& texture) {
-    if (texture.id != 0 && IsOpen()) {
+    if (texture.id != 0 && IsOpen() && texture.generation == generation_) {
         flush();  // the batch may still draw it
         if (boundTexture_ == texture.id) {
             boundTexture_ = 0;

@@ -15,6 +15,7 @@ struct GlTexture {
     GLuint id = 0;
     int width = 0;
     int height = 0;
+    int generation = 0;  // the context's life it was made in; a lost context took it along
 };
 
 // A quad on the screen, in pixels from the bottom left, with the part of the picture it shows.
@@ -25,6 +26,9 @@ struct ScreenQuad {
 };
 
 // Tinted, alpha-blended quads through WebGL 1, batched while the texture stays the same.
+// Browsers take a context away when they must (phones do it to tabs in the background) and may
+// give it back later with nothing in it: the renderer then builds its program and buffers anew and
+// starts a new generation, and whoever keeps textures makes them again.
 class GlRenderer {
 public:
     // Opens a WebGL context on the canvas; IsOpen() tells whether it worked (the reason is logged).
@@ -33,7 +37,13 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    [[nodiscard]] bool IsOpen() const { return program_ != 0; }
+    [[nodiscard]] bool IsOpen() const { return program_ != 0 && !lost_; }
+    // Counts the context's lives: a texture of an older one is gone.
+    [[nodiscard]] int Generation() const { return generation_; }
+    // The browser took the context away; nothing can be drawn until it is restored.
+    void ContextLost();
+    // The browser gave the context back, empty: the program and buffers are made again.
+    void ContextRestored();
 
     // Clears the letter-box and the view, and keeps later drawing inside the view.
     void BeginFrame(int pixelWidth, int pixelHeight, const Camera::Viewport& view, Color background,
@@ -46,9 +56,12 @@ public:
     void Release(GlTexture& texture);
 
 private:
+    void setUp();
     void flush();
 
     std::uintptr_t context_ = 0;
+    int generation_ = 1;
+    bool lost_ = false;
     GLuint program_ = 0;
     GLuint vertexBuffer_ = 0;
     GLuint indexBuffer_ = 0;

@@ -16,7 +16,9 @@
 namespace platform {
 namespace {
 
-constexpr double kLongestFrame = 0.1;  // a page back from the background is not a leap in time
+// A page back from the background is not a leap in time; a page that slept on a still screen
+// (it looks again every quarter of a second) runs the time it slept.
+constexpr double kLongestFrame = 0.25;
 
 WebBackend* lifecycleTarget = nullptr;
 
@@ -115,7 +117,14 @@ float WebBackend::BeginFrame(Scene& scene) {
     return static_cast<float>(std::clamp(elapsed, 0.0, kLongestFrame));
 }
 
+void WebBackend::wake() {
+    if (wake_) {
+        wake_();
+    }
+}
+
 void WebBackend::setPaused(bool paused) {
+    wake();
     if (paused == paused_) {
         return;
     }
@@ -133,7 +142,25 @@ int WebBackend::onVisibility(int, const EmscriptenVisibilityChangeEvent* event, 
 }
 
 int WebBackend::onResize(int, const EmscriptenUiEvent*, void* self) {
-    static_cast<WebBackend*>(self)->readCanvasSize();
+    auto* backend = static_cast<WebBackend*>(self);
+    backend->readCanvasSize();
+    backend->mustRedraw_ = true;
+    backend->wake();
+    return 0;
+}
+
+int WebBackend::onContextLost(int, const void*, void* self) {
+    Log::Warning("the WebGL context was lost; drawing waits until the browser gives it back");
+    static_cast<WebBackend*>(self)->renderer_->ContextLost();
+    return 1;  // preventDefault: without it the browser never restores the context
+}
+
+int WebBackend::onContextRestored(int, const void*, void* self) {
+    auto* backend = static_cast<WebBackend*>(self);
+    backend->renderer_->ContextRestored();
+    Log::Info("the WebGL context is back; pictures and texts are made again");
+    backend->mustRedraw_ = true;
+    backend->wake();
     return 0;
 }
 

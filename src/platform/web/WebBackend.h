@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +51,15 @@ public:
     float BeginFrame(Scene& scene) override;
     void Draw(const Scene& scene) override;
 
+    // Whether the last Draw showed anything new. A frame that would look exactly like the one on
+    // the canvas is not drawn again, so the page can stop asking for frames while nothing moves.
+    [[nodiscard]] bool LastFrameChanged() const { return lastFrameChanged_; }
+    // Called whenever something the scene has not seen yet happens (a touch, the page shown, a
+    // resize, the WebGL context back): a sleeping page wakes for it.
+    void OnWake(std::function<void()> wake) { wake_ = std::move(wake); }
+    // Frames drawn so far (a frame that would look like the last is not counted).
+    [[nodiscard]] std::uint64_t DrawnFrames() const { return drawnFrames_; }
+
     void Play(const AudioSource& source) override;
     void Stop(const AudioSource& source) override;
 
@@ -74,6 +85,8 @@ private:
     static int onMouse(int type, const EmscriptenMouseEvent* event, void* self);
     static int onVisibility(int type, const EmscriptenVisibilityChangeEvent* event, void* self);
     static int onResize(int type, const EmscriptenUiEvent* event, void* self);
+    static int onContextLost(int type, const void* reserved, void* self);
+    static int onContextRestored(int type, const void* reserved, void* self);
     friend void WebBackendPageLifecycle(int hidden);
 
     void listen();
@@ -82,6 +95,7 @@ private:
     void press(Vec3 screen);
     void release(Vec3 screen);
     void setPaused(bool paused);
+    void wake();
     void readCanvasSize();
     [[nodiscard]] Vec3 cssToScreen(double x, double y) const;
     void drawItem(const DrawItem& item, const Camera& camera);
@@ -108,6 +122,12 @@ private:
     int pixelHeight_ = 1;
     double lastFrameTime_ = 0;
     bool paused_ = false;
+
+    std::function<void()> wake_;
+    std::uint64_t lastLook_ = 0;
+    std::uint64_t drawnFrames_ = 0;
+    bool lastFrameChanged_ = true;
+    bool mustRedraw_ = true;  // nothing drawn yet, or the canvas lost what was drawn
 };
 
 }  // namespace platform

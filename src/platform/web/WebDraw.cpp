@@ -1,7 +1,10 @@
 // Drawing a frame: the letter-box, then every drawer far to near.
+#include <emscripten/emscripten.h>
+
 #include <cmath>
 
 #include "platform/DrawRules.h"
+#include "platform/DrawerLook.h"
 #include "platform/MaterialPieces.h"
 #include "platform/MeshDrawer.h"
 #include "platform/ParticleEmitter.h"
@@ -10,11 +13,23 @@
 #include "platform/TextLabel.h"
 #include "platform/web/GlRenderer.h"
 #include "platform/web/WebBackend.h"
+#include "platform/web/WebSound.h"
 #include "platform/web/WebTexts.h"
 #include "platform/web/WebTextures.h"
 
 namespace platform {
 namespace {
+
+// The page shows the game in place of its loading screen, and the time is marked for whoever
+// measures it.
+// clang-format off
+EM_JS(void, berrykeep_first_frame_drawn, (), {
+    performance.mark("berrykeep-first-frame");
+    if (typeof window.berrykeepFirstFrame === "function") {
+        window.berrykeepFirstFrame();
+    }
+});
+// clang-format on
 
 // A rectangle in an object's own units, y up, about the object's origin.
 struct Rect {
@@ -58,20 +73,43 @@ float pixelsPerUnit(const Camera& camera) {
 }  // namespace
 
 void WebBackend::Draw(const Scene& scene) {
+    lastFrameChanged_ = false;
     if (!IsOpen()) {
-        return;
+        return;  // no WebGL, or the context is lost until the browser gives it back
     }
     // The camera as this frame's pixels see it, even when the canvas changed since BeginFrame.
     Camera camera = scene.camera;
     camera.screenWidth = static_cast<float>(pixelWidth_);
     camera.screenHeight = static_cast<float>(pixelHeight_);
-    renderer_->BeginFrame(pixelWidth_, pixelHeight_, camera.View(), kBackground, kLetterBox);
+    if (texts_->FontGeneration() == 0) {
+        // The font is a moment away: the first frame waits for it rather than showing no texts,
+        // and the page keeps asking for frames meanwhile.
+        lastFrameChanged_ = true;
+        return;
+    }
     GatherDrawItems(scene, items_);
+    // A frame that would look like the one on the canvas is not drawn: the canvas keeps it.
+    Fingerprint look = ScreenLook(pixelWidth_, pixelHeight_, camera);
+    look.Add(static_cast<std::uint64_t>(texts_->FontGeneration()));
+    for (const DrawItem& item : items_) {
+        look.Add(LookOf(item));
+    }
+    if (!mustRedraw_ && look.Value() == lastLook_) {
+        return;
+    }
+    lastLook_ = look.Value();
+    mustRedraw_ = false;
+    lastFrameChanged_ = true;
+    renderer_->BeginFrame(pixelWidth_, pixelHeight_, camera.View(), kBackground, kLetterBox);
     for (const DrawItem& item : items_) {
         drawItem(item, camera);
     }
     renderer_->EndFrame();
     texts_->EndFrame();
+    if (++drawnFrames_ == 1) {
+        berrykeep_first_frame_drawn();
+        sound_->FirstFrameDrawn();
+    }
 }
 
 void WebBackend::drawItem(const DrawItem& item, const Camera& camera) {

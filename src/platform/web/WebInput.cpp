@@ -48,6 +48,10 @@ void WebBackend::listen() {
     check(emscripten_set_visibilitychange_callback(this, true, &onVisibility), "visibilitychange");
     check(emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &onResize),
           "resize");
+    check(emscripten_set_webglcontextlost_callback(canvas, this, true, &onContextLost),
+          "webglcontextlost");
+    check(emscripten_set_webglcontextrestored_callback(canvas, this, true, &onContextRestored),
+          "webglcontextrestored");
 }
 
 int WebBackend::onTouch(int type, const EmscriptenTouchEvent* event, void* self) {
@@ -63,11 +67,13 @@ int WebBackend::onMouse(int type, const EmscriptenMouseEvent* event, void* self)
 }
 
 void WebBackend::press(Vec3 screen) {
+    wake();
     ++counts_.presses;
     feed_.PointerDown(screen);
 }
 
 void WebBackend::release(Vec3 screen) {
+    wake();
     ++counts_.releases;
     feed_.PointerUp(screen);
 }
@@ -95,6 +101,7 @@ void WebBackend::touch(int type, const EmscriptenTouchEvent& event) {
                 if (owner_ == PointerOwner::Touch && point.identifier == touchId_) {
                     lastTouch_ = at;
                     feed_.PointerMove(at);
+                    wake();
                 }
                 break;
             case EMSCRIPTEN_EVENT_TOUCHEND:
@@ -139,7 +146,9 @@ void WebBackend::mouse(int type, const EmscriptenMouseEvent& event) {
             }
             break;
         case EMSCRIPTEN_EVENT_MOUSEMOVE:
+            // The pointer sprite follows the mouse, so a move is something to draw.
             feed_.PointerMove(at);
+            wake();
             break;
         default:
             break;

@@ -19,6 +19,15 @@ EM_JS(int, berrykeep_audio_open, (const char* directory), {
         return 0;
     }
     const audio = Module.berrykeepAudio = { context: new Context(), clips: {}, voices: {}, next: 1 };
+    // Clips that are not in the preloaded files (the music) are fetched beside the page once the
+    // first frame is on the screen, so they never hold it up.
+    audio.firstFrame = new Promise((done) => { audio.firstFrameDrawn = done; });
+    audio.decode = (name, bytes) => new Promise((done) => {
+        audio.context.decodeAudioData(bytes, done, () => {
+            console.warn("sound " + name + " could not be decoded");
+            done(null);
+        });
+    });
     const resume = () => {
         if (audio.context.state !== "running" && !document.hidden) {
             audio.context.resume().catch(() => {});
@@ -48,24 +57,30 @@ EM_JS(int, berrykeep_audio_open, (const char* directory), {
         }
         const bytes = FS.readFile(folder + "/" + name);
         const copy = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
-        audio.clips[name.slice(0, -4)] = new Promise((done) => {
-            audio.context.decodeAudioData(copy, done, () => {
-                console.warn("sound " + name + " could not be decoded");
-                done(null);
-            });
-        });
+        audio.clips[name.slice(0, -4)] = audio.decode(name, copy);
     }
+    audio.fetchLater = (clip) => audio.firstFrame
+        .then(() => fetch("sounds/" + encodeURIComponent(clip) + ".ogg"))
+        .then((response) => response.ok ? response.arrayBuffer() : Promise.reject(response.status))
+        .then((bytes) => audio.decode(clip, bytes), (error) => {
+            console.warn("sound " + clip + " is missing: " + error);
+            return null;
+        });
     return 1;
+});
+
+EM_JS(void, berrykeep_audio_first_frame, (), {
+    if (Module.berrykeepAudio) {
+        Module.berrykeepAudio.firstFrameDrawn();
+    }
 });
 // clang-format on
 
 // clang-format off
 EM_JS(int, berrykeep_audio_play, (const char* clipName, double gain, int loop), {
     const audio = Module.berrykeepAudio;
-    const clip = audio.clips[UTF8ToString(clipName)];
-    if (!clip) {
-        return 0;
-    }
+    const name = UTF8ToString(clipName);
+    const clip = audio.clips[name] || (audio.clips[name] = audio.fetchLater(name));
     const id = audio.next++;
     const volume = audio.context.createGain();
     volume.gain.value = gain;
@@ -137,6 +152,12 @@ WebSound::~WebSound() {
     }
 }
 
+void WebSound::FirstFrameDrawn() {
+    if (open_) {
+        berrykeep_audio_first_frame();
+    }
+}
+
 void WebSound::Play(const AudioSource& source) {
     if (!open_ || source.clip.empty()) {
         return;
@@ -147,9 +168,6 @@ void WebSound::Play(const AudioSource& source) {
         source.clip.c_str(), gainOf(source.volume, source.scene().mixer, source.mixerParameter),
         source.loop ? 1 : 0);
     if (id == 0) {
-        if (missing_.insert(source.clip).second) {
-            Log::Warning("sound '" + source.clip + "' is missing");
-        }
         return;
     }
     voices_.push_back({Handle<const AudioSource>(&source), id, source.mixerParameter, source.volume,

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -11,7 +10,9 @@ namespace platform {
 
 class AudioMixer;
 
-// Sound through WebAudio. Every clip of the sound folder is decoded once at the start. Browsers
+// Sound through WebAudio. Every clip of the sound folder is decoded once at the start; a clip that
+// is not there (the music, kept out of the first download) is fetched from the site's sounds/
+// folder once the first frame has been drawn, and plays as soon as it is decoded. Browsers
 // keep audio silent until the player first touches the page, so the context is resumed by the
 // first touch, click or key, and again whenever the page comes back from the background (it is
 // suspended while hidden, so music does not play behind another app).
@@ -28,6 +29,8 @@ public:
     void Play(const AudioSource& source);
     void Stop(const AudioSource& source);
     void ApplyVolumes(const AudioMixer& mixer);
+    // Lets the clips kept for later be fetched.
+    void FirstFrameDrawn();
 
 private:
     struct Voice {
@@ -40,7 +43,6 @@ private:
 
     bool open_ = false;
     std::vector<Voice> voices_;
-    std::set<std::string, std::less<>> missing_;  // clips warned about once
 };
 
 }  // namespace platform

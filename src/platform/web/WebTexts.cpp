@@ -95,7 +95,8 @@ int alignCode(TextAlign align) {
 
 }  // namespace
 
-WebTexts::WebTexts(GlRenderer& renderer, const std::string& fontFile) : renderer_(renderer) {
+WebTexts::WebTexts(GlRenderer& renderer, const std::string& fontFile)
+    : renderer_(renderer), contextGeneration_(renderer.Generation()) {
     berrykeep_font_load(fontFile.c_str());
 }
 
@@ -123,6 +124,10 @@ const WebTexts::Rendered* WebTexts::Get(const std::string& text, float lineHeigh
         clear();
         fontGeneration_ = generation;
     }
+    if (contextGeneration_ != renderer_.Generation()) {
+        cache_.clear();  // a restored context holds none of them; each is drawn again
+        contextGeneration_ = renderer_.Generation();
+    }
     const int pixels = RenderedLinePixels(lineHeight);
     const auto key = std::make_tuple(text, pixels, bold, align);
     if (auto it = cache_.find(key); it != cache_.end()) {
@@ -139,6 +144,10 @@ const WebTexts::Rendered* WebTexts::Get(const std::string& text, float lineHeigh
     rendered.lineHeight = pixels;
     rendered.lastUsed = frame_;
     return &cache_.emplace(key, rendered).first->second;
+}
+
+int WebTexts::FontGeneration() const {
+    return berrykeep_font_generation();
 }
 
 void WebTexts::EndFrame() {

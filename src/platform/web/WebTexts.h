@@ -33,13 +33,16 @@ public:
                                       TextAlign align);
     // Lets go of the texts no frame has drawn for a while.
     void EndFrame();
+    // Goes up when the font has loaded (or failed to): every text then looks different.
+    [[nodiscard]] int FontGeneration() const;
 
 private:
     void clear();
 
     GlRenderer& renderer_;
     std::map<std::tuple<std::string, int, bool, TextAlign>, Rendered> cache_;
-    int fontGeneration_ = 0;  // the texts in the cache were drawn with this font
+    int fontGeneration_ = 0;     // the texts in the cache were drawn with this font
+    int contextGeneration_ = 0;  // and are textures of this life of the WebGL context
     std::uint64_t frame_ = 1;
 };
 

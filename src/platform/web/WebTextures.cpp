@@ -17,10 +17,30 @@ constexpr float kCornerRadius = 14;
 
 WebTextures::WebTextures(GlRenderer& renderer, std::string directory)
     : renderer_(renderer), directory_(std::move(directory)) {
+    makeBoxes();
+}
+
+void WebTextures::makeBoxes() {
     rounded_ = renderer_.Upload(RoundedBoxPixels(kBoxSize, kCornerRadius, false).data(), kBoxSize,
                                 kBoxSize);
     placeholder_ = renderer_.Upload(RoundedBoxPixels(kBoxSize, kCornerRadius, true).data(),
                                     kBoxSize, kBoxSize);
+    generation_ = renderer_.Generation();
+}
+
+void WebTextures::followContext() {
+    if (generation_ == renderer_.Generation()) {
+        return;
+    }
+    // A restored context holds none of the old textures: each picture is read again when next
+    // drawn.
+    loaded_.clear();
+    makeBoxes();
+}
+
+const GlTexture& WebTextures::RoundedBox() {
+    followContext();
+    return rounded_;
 }
 
 WebTextures::~WebTextures() {
@@ -34,6 +54,7 @@ WebTextures::~WebTextures() {
 }
 
 const GlTexture& WebTextures::Get(const std::string& name) {
+    followContext();
     if (auto it = loaded_.find(name); it != loaded_.end()) {
         return it->second;
     }

@@ -1,5 +1,6 @@
-#include "platform/sdl/DrawerLook.h"
+#include "platform/DrawerLook.h"
 
+#include "platform/Camera.h"
 #include "platform/DrawList.h"
 #include "platform/MeshDrawer.h"
 #include "platform/ParticleEmitter.h"
@@ -60,6 +61,21 @@ std::uint64_t LookOf(const DrawItem& item) {
         }
     }
     return f.Value();
+}
+
+Fingerprint ScreenLook(int pixelWidth, int pixelHeight, const Camera& camera) {
+    Fingerprint screen;
+    screen.Add(static_cast<std::uint64_t>(pixelWidth));
+    screen.Add(static_cast<std::uint64_t>(pixelHeight));
+    const Camera::Viewport view = camera.View();
+    screen.Add(view.x);
+    screen.Add(view.y);
+    screen.Add(view.width);
+    screen.Add(view.height);
+    screen.Add(camera.orthographicSize);
+    screen.Add(camera.position.x);
+    screen.Add(camera.position.y);
+    return screen;
 }
 
 }  // namespace platform

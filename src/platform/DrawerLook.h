@@ -9,6 +9,7 @@
 
 namespace platform {
 
+struct Camera;
 struct DrawItem;
 
 // Mixes everything that decides how the drawers look into one number.
@@ -59,5 +60,9 @@ private:
 
 // Everything that decides how one drawer looks, and where it stands in the drawing order.
 [[nodiscard]] std::uint64_t LookOf(const DrawItem& item);
+
+// Everything about the screen and the camera that decides where the drawers land: a frame whose
+// screen look and drawers' looks are those of the frame on screen would draw the same pixels.
+[[nodiscard]] Fingerprint ScreenLook(int pixelWidth, int pixelHeight, const Camera& camera);
 
 }  // namespace platform

@@ -1,0 +1,158 @@
+// What a phone pays for the game: a first visit fetches what the first frame needs, then the
+// music, and fills the offline copy without fetching anything twice; a still screen draws nothing
+// and the page sleeps until something happens; a lost WebGL context comes back with the same
+// picture and play goes on.
+//
+//   BERRYKEEP_SITE=build-web/site BERRYKEEP_TEST_OUTPUT=out node tests/web/light.test.mjs
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { chromium } from 'playwright-core';
+import { startSite } from './site_server.mjs';
+
+const site = path.resolve(process.env.BERRYKEEP_SITE || 'build-web/site');
+const output = path.resolve(process.env.BERRYKEEP_TEST_OUTPUT || 'web-test-output');
+fs.mkdirSync(output, { recursive: true });
+const phone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+
+let browser;
+let server;
+
+before(async () => {
+  server = await startSite(site);
+  const chromiumPath = execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'],
+    { encoding: 'utf8' }).trim();
+  browser = await chromium.launch({ executablePath: chromiumPath, headless: true });
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+const hook = async (page, name, ...args) => JSON.parse(await page.evaluate(
+  ([fn, rest]) => window[fn](...rest), [name, args]));
+
+async function waitFor(page, what, check, timeout = 10000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const value = await check();
+    if (value) {
+      return value;
+    }
+    assert.ok(Date.now() < end, `${what}: not so after ${timeout} ms`);
+    await page.waitForTimeout(50);
+  }
+}
+
+async function openGame(t) {
+  const context = await browser.newContext(phone);
+  t.after(() => context.close());
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
+  t.after(() => assert.deepEqual(errors, [], 'the page reported errors'));
+  await page.goto(server.url);
+  await waitFor(page, 'the game drawn', async () => (await page.evaluate(() => !!window.berrykeep_frames &&
+    typeof Module === 'object' && Module.calledRun)) && (await hook(page, 'berrykeep_frames')).drawn > 0, 30000);
+  return { context, page };
+}
+
+const asleep = (page) => waitFor(page, 'a still screen', async () => (await hook(page, 'berrykeep_frames')).asleep);
+
+async function tapButton(page, name) {
+  const at = await hook(page, 'berrykeep_locate', name);
+  await page.touchscreen.tap(at.x, at.y);
+}
+
+test('a first visit fetches each file once, the music only after the first frame', async (t) => {
+  server.requests.length = 0;
+  const { page } = await openGame(t);
+  const firstFrame = await page.evaluate(() =>
+    performance.timeOrigin + performance.getEntriesByName('berrykeep-first-frame')[0].startTime);
+  // The loading screen counted every byte, and made way for the game.
+  assert.equal(await page.evaluate(() => document.getElementById('fill').style.width), '100%');
+  assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('loading')).display), 'none');
+
+  // The offline copy is made once the music is in, from what the page already has.
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    while (!navigator.serviceWorker.controller) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+  });
+  const cached = await page.evaluate(async () => {
+    const cache = await caches.open((await caches.keys())[0]);
+    return (await cache.keys()).map((r) => new URL(r.url).pathname).sort();
+  });
+  assert.ok(cached.includes('/sounds/music.ogg') && cached.includes('/berrykeep.wasm'), cached.join(' '));
+
+  // The browser fetches the icons by itself, outside the page's HTTP cache (the tab's icon, the
+  // install check): those are not the page's downloads.
+  const times = {};
+  for (const { path: file } of server.requests.filter((r) => !r.path.startsWith('/icon-'))) {
+    times[file] = (times[file] || 0) + 1;
+  }
+  for (const [file, count] of Object.entries(times)) {
+    assert.equal(count, 1, `${file} was fetched ${count} times`);
+  }
+  const music = server.requests.find((r) => r.path === '/sounds/music.ogg');
+  assert.ok(music && music.at >= firstFrame - 5, 'the music came before the first frame');
+  const before = server.requests.filter((r) => r.at < firstFrame).reduce((sum, r) => sum + r.bytes, 0);
+  const all = server.requests.reduce((sum, r) => sum + r.bytes, 0);
+  t.diagnostic(`bytes before the first frame ${before}, in all ${all}`);
+  for (const name of ['berrykeep.wasm', 'berrykeep.js', 'berrykeep.data']) {
+    assert.ok(fs.existsSync(path.join(site, `${name}.br`)) && fs.existsSync(path.join(site, `${name}.gz`)));
+  }
+});
+
+test('a still screen draws nothing and sleeps; a touch wakes it at once', async (t) => {
+  const { page } = await openGame(t);
+  await asleep(page);
+  await page.waitForTimeout(600);  // the last easings come to rest
+  const still = await hook(page, 'berrykeep_frames');
+  await page.waitForTimeout(1000);
+  const later = await hook(page, 'berrykeep_frames');
+  assert.equal(later.drawn, still.drawn, 'a still screen was drawn again');
+  // It looks again four times a second, no more.
+  assert.ok(later.run - still.run <= 6, `${later.run - still.run} frames run in a second of stillness`);
+
+  await tapButton(page, 'start');
+  await waitFor(page, 'the board after the start button', async () =>
+    JSON.parse(await page.evaluate(() => window.berrykeep_dump())).screen !== 'start', 3000);
+  assert.ok((await hook(page, 'berrykeep_frames')).drawn > later.drawn);
+});
+
+test('a lost WebGL context comes back with the same picture, and play goes on', async (t) => {
+  const { page } = await openGame(t);
+  await asleep(page);
+  const canvas = page.locator('#canvas');
+  const before = await canvas.screenshot({ path: path.join(output, 'light-before-loss.png') });
+  const drawn = (await hook(page, 'berrykeep_frames')).drawn;
+  await page.evaluate(() => {
+    window.lostContext = document.getElementById('canvas').getContext('webgl').getExtension('WEBGL_lose_context');
+    window.lostContext.loseContext();
+  });
+  await page.waitForTimeout(300);
+  assert.equal(await page.evaluate(() => document.getElementById('canvas').getContext('webgl').isContextLost()), true);
+  await page.evaluate(() => window.lostContext.restoreContext());
+  await waitFor(page, 'a frame drawn after the restore', async () => (await hook(page, 'berrykeep_frames')).drawn > drawn);
+  await asleep(page);
+  const after = await canvas.screenshot({ path: path.join(output, 'light-after-restore.png') });
+  assert.ok(before.equals(after), 'the restored frame differs from the one before the loss');
+
+  await tapButton(page, 'start');
+  const state = await waitFor(page, 'the tutorial board', async () => {
+    const s = JSON.parse(await page.evaluate(() => window.berrykeep_dump()));
+    return s.screen === 'tutorial' && s.board !== null && s;
+  });
+  await page.waitForTimeout(600);
+  const at = await hook(page, 'berrykeep_locate', 'cell 2 2');
+  await page.touchscreen.tap(at.x, at.y);
+  await waitFor(page, 'a turn after the restore', async () =>
+    JSON.parse(await page.evaluate(() => window.berrykeep_dump())).turns === 1);
+  assert.equal(state.isTutorial, true);
+});
