@@ -13,6 +13,7 @@
 #include "game/persistence/Progress.h"
 #include "game/presentation/CropInfo.h"
 #include "game/presentation/Menu.h"
+#include "game/presentation/VisibleCursor.h"
 #include "game/tutorial/Hint.h"
 #include "game/tutorial/Tutorial.h"
 #include "platform/Log.h"
@@ -134,6 +135,8 @@ nlohmann::json buildState(const platform::Scene& scene, const GameSceneParts& pa
     state["bestTurns"] = Progress::GetBestTurns();
     state["music"] = Progress::GetMusic();
     state["sound"] = Progress::GetSound();
+    const VisibleCursor* cursor = scene.FindFirst<VisibleCursor>();
+    state["pointerSprite"] = cursor != nullptr && cursor->cursor && cursor->cursor->activeSelf();
     return state;
 }
 

@@ -2,20 +2,23 @@
 
 namespace platform {
 
-void InputFeed::PointerDown(Vec3 screen) {
+void InputFeed::PointerDown(Vec3 screen, PointerKind kind) {
     position_ = screen;
+    kind_ = kind;
     if (!down_) {
         down_ = true;
         pending_.push_back({true, screen});
     }
 }
 
-void InputFeed::PointerMove(Vec3 screen) {
+void InputFeed::PointerMove(Vec3 screen, PointerKind kind) {
     position_ = screen;
+    kind_ = kind;
 }
 
-void InputFeed::PointerUp(Vec3 screen) {
+void InputFeed::PointerUp(Vec3 screen, PointerKind kind) {
     position_ = screen;
+    kind_ = kind;
     if (down_) {
         down_ = false;
         pending_.push_back({false, screen});
@@ -30,6 +33,7 @@ void InputFeed::BeginFrame(Input& input) {
     input.pointerPressed = false;
     input.pointerReleased = false;
     input.pointerPosition = position_;
+    input.pointerKind = kind_;
     if (!pending_.empty()) {
         const Transition next = pending_.front();
         pending_.pop_front();

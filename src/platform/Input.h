@@ -8,6 +8,9 @@ namespace platform {
 
 enum class Key { Escape, Count };
 
+// What moved the pointer last: nothing yet, the mouse, or a finger on a touch screen.
+enum class PointerKind { None, Mouse, Touch };
+
 // What the pointer and keys did in this frame. Mouse and first touch are one primary pointer.
 // Screen positions are in pixels with the origin at the bottom left.
 struct Input {
@@ -15,6 +18,7 @@ struct Input {
     bool pointerReleased = false;  // went up in this frame
     bool pointerHeld = false;      // down at the end of this frame
     Vec3 pointerPosition;
+    PointerKind pointerKind = PointerKind::None;
     bool keyHeld[static_cast<int>(Key::Count)] = {};
     bool keyReleased[static_cast<int>(Key::Count)] = {};
 
@@ -25,9 +29,9 @@ struct Input {
 // A backend turns its events into this: where the pointer is and whether it is down.
 class InputFeed {
 public:
-    void PointerDown(Vec3 screen);
-    void PointerMove(Vec3 screen);
-    void PointerUp(Vec3 screen);
+    void PointerDown(Vec3 screen, PointerKind kind = PointerKind::Mouse);
+    void PointerMove(Vec3 screen, PointerKind kind = PointerKind::Mouse);
+    void PointerUp(Vec3 screen, PointerKind kind = PointerKind::Mouse);
     void SetKey(Key key, bool held);
 
     // Builds the next frame's input. A frame sees at most one press or release, so a quick tap
@@ -40,6 +44,7 @@ private:
         Vec3 position;
     };
     Vec3 position_;
+    PointerKind kind_ = PointerKind::None;
     bool down_ = false;      // as the events left it
     bool reported_ = false;  // as the frames have seen it so far
     std::deque<Transition> pending_;

@@ -9,16 +9,16 @@ float HeadlessBackend::BeginFrame(Scene& scene) {
     return frameTime;
 }
 
-void HeadlessBackend::PointerDown(const Scene& scene, Vec3 world) {
-    feed_.PointerDown(scene.camera.WorldToScreen(world));
+void HeadlessBackend::PointerDown(const Scene& scene, Vec3 world, PointerKind kind) {
+    feed_.PointerDown(scene.camera.WorldToScreen(world), kind);
 }
 
-void HeadlessBackend::PointerMove(const Scene& scene, Vec3 world) {
-    feed_.PointerMove(scene.camera.WorldToScreen(world));
+void HeadlessBackend::PointerMove(const Scene& scene, Vec3 world, PointerKind kind) {
+    feed_.PointerMove(scene.camera.WorldToScreen(world), kind);
 }
 
-void HeadlessBackend::PointerUp(const Scene& scene, Vec3 world) {
-    feed_.PointerUp(scene.camera.WorldToScreen(world));
+void HeadlessBackend::PointerUp(const Scene& scene, Vec3 world, PointerKind kind) {
+    feed_.PointerUp(scene.camera.WorldToScreen(world), kind);
 }
 
 }  // namespace platform

@@ -15,9 +15,9 @@ public:
     void Draw(const Scene& /*scene*/) override { ++framesDrawn_; }
 
     // The primary pointer at a world point, mapped through the scene's camera.
-    void PointerDown(const Scene& scene, Vec3 world);
-    void PointerMove(const Scene& scene, Vec3 world);
-    void PointerUp(const Scene& scene, Vec3 world);
+    void PointerDown(const Scene& scene, Vec3 world, PointerKind kind = PointerKind::Mouse);
+    void PointerMove(const Scene& scene, Vec3 world, PointerKind kind = PointerKind::Mouse);
+    void PointerUp(const Scene& scene, Vec3 world, PointerKind kind = PointerKind::Mouse);
     void SetKey(Key key, bool held) { feed_.SetKey(key, held); }
 
     [[nodiscard]] int FramesDrawn() const { return framesDrawn_; }

@@ -85,18 +85,21 @@ void SdlBackend::handleEvent(const SDL_Event& event, Scene& scene) {
             if (!fingerDown_) {
                 fingerDown_ = true;
                 fingerId_ = event.tfinger.fingerId;
-                feed_.PointerDown(fingerToScreen(event.tfinger.x, event.tfinger.y));
+                feed_.PointerDown(fingerToScreen(event.tfinger.x, event.tfinger.y),
+                                  PointerKind::Touch);
             }
             break;
         case SDL_FINGERMOTION:
             if (fingerDown_ && event.tfinger.fingerId == fingerId_) {
-                feed_.PointerMove(fingerToScreen(event.tfinger.x, event.tfinger.y));
+                feed_.PointerMove(fingerToScreen(event.tfinger.x, event.tfinger.y),
+                                  PointerKind::Touch);
             }
             break;
         case SDL_FINGERUP:
             if (fingerDown_ && event.tfinger.fingerId == fingerId_) {
                 fingerDown_ = false;
-                feed_.PointerUp(fingerToScreen(event.tfinger.x, event.tfinger.y));
+                feed_.PointerUp(fingerToScreen(event.tfinger.x, event.tfinger.y),
+                                PointerKind::Touch);
             }
             break;
         case SDL_KEYDOWN:

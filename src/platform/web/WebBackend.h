@@ -92,8 +92,8 @@ private:
     void listen();
     void touch(int type, const EmscriptenTouchEvent& event);
     void mouse(int type, const EmscriptenMouseEvent& event);
-    void press(Vec3 screen);
-    void release(Vec3 screen);
+    void press(Vec3 screen, PointerKind kind = PointerKind::Mouse);
+    void release(Vec3 screen, PointerKind kind = PointerKind::Mouse);
     void setPaused(bool paused);
     void wake();
     void readCanvasSize();

@@ -66,16 +66,16 @@ int WebBackend::onMouse(int type, const EmscriptenMouseEvent* event, void* self)
     return type == EMSCRIPTEN_EVENT_MOUSEDOWN ? 1 : 0;
 }
 
-void WebBackend::press(Vec3 screen) {
+void WebBackend::press(Vec3 screen, PointerKind kind) {
     wake();
     ++counts_.presses;
-    feed_.PointerDown(screen);
+    feed_.PointerDown(screen, kind);
 }
 
-void WebBackend::release(Vec3 screen) {
+void WebBackend::release(Vec3 screen, PointerKind kind) {
     wake();
     ++counts_.releases;
-    feed_.PointerUp(screen);
+    feed_.PointerUp(screen, kind);
 }
 
 void WebBackend::touch(int type, const EmscriptenTouchEvent& event) {
@@ -94,13 +94,13 @@ void WebBackend::touch(int type, const EmscriptenTouchEvent& event) {
                     owner_ = PointerOwner::Touch;
                     touchId_ = point.identifier;
                     lastTouch_ = at;
-                    press(at);
+                    press(at, PointerKind::Touch);
                 }
                 break;
             case EMSCRIPTEN_EVENT_TOUCHMOVE:
                 if (owner_ == PointerOwner::Touch && point.identifier == touchId_) {
                     lastTouch_ = at;
-                    feed_.PointerMove(at);
+                    feed_.PointerMove(at, PointerKind::Touch);
                     wake();
                 }
                 break;
@@ -109,7 +109,8 @@ void WebBackend::touch(int type, const EmscriptenTouchEvent& event) {
                 // A cancelled touch ends where it last was, as on the desktop.
                 if (owner_ == PointerOwner::Touch && point.identifier == touchId_) {
                     owner_ = PointerOwner::None;
-                    release(type == EMSCRIPTEN_EVENT_TOUCHEND ? at : lastTouch_);
+                    release(type == EMSCRIPTEN_EVENT_TOUCHEND ? at : lastTouch_,
+                            PointerKind::Touch);
                 }
                 break;
             default:

@@ -111,4 +111,24 @@ TEST_F(CursorTest, ThePointerSpriteFollowsThePointerAndTiltsWhileHeld) {
     EXPECT_EQ(cursor.cursor->localRotation, 0);
 }
 
+TEST_F(CursorTest, ThePointerSpriteIsOnlyForAMouse) {
+    Build();
+    VisibleCursor& cursor = *scene->FindFirst<VisibleCursor>();
+    Frame();
+    EXPECT_FALSE(cursor.cursor->activeSelf()) << "shown before any pointer was seen";
+    backend.PointerMove(*scene, {1, 1, 0});
+    Frame();
+    EXPECT_TRUE(cursor.cursor->activeSelf());
+    // A tap with a finger: gone from the press on, and not left where the finger lifted.
+    backend.PointerDown(*scene, {0, -2, 0}, platform::PointerKind::Touch);
+    Frame();
+    EXPECT_FALSE(cursor.cursor->activeSelf());
+    backend.PointerUp(*scene, {0, -2, 0}, platform::PointerKind::Touch);
+    Frame(10);
+    EXPECT_FALSE(cursor.cursor->activeSelf());
+    backend.PointerMove(*scene, {0.5f, -2, 0});
+    Frame();
+    EXPECT_TRUE(cursor.cursor->activeSelf());
+}
+
 }  // namespace

@@ -95,6 +95,8 @@ TEST_F(SdlBackendTest, ATouchIsOnePressAndOneReleaseThoughSdlRepeatsItAsAMouse) 
     // A quarter of the way down the window is three quarters up from the bottom, in pixels.
     EXPECT_FLOAT_EQ(touch.at[0].x, 270);
     EXPECT_FLOAT_EQ(touch.at[0].y, 720);
+    // SDL's mouse copy of the touch does not make it a mouse.
+    EXPECT_EQ(scene.input.pointerKind, PointerKind::Touch);
 
     // A second finger while the first is down is not a pointer of its own.
     PushFinger(SDL_FINGERDOWN, 0.2f, 0.5f, 1);
@@ -115,6 +117,27 @@ TEST_F(SdlBackendTest, ATouchIsOnePressAndOneReleaseThoughSdlRepeatsItAsAMouse) 
     EXPECT_EQ(mouse.released, 1);
     ASSERT_FALSE(mouse.at.empty());
     EXPECT_FLOAT_EQ(mouse.at[0].y, 760);
+    EXPECT_EQ(scene.input.pointerKind, PointerKind::Mouse);
+
+    // A finger's motion is a touch, and the mouse moving afterwards is the mouse again.
+    PushFinger(SDL_FINGERDOWN, 0.5f, 0.5f);
+    PushFinger(SDL_FINGERMOTION, 0.6f, 0.5f);
+    ReadFrames(backend, scene, 1);
+    EXPECT_EQ(scene.input.pointerKind, PointerKind::Touch);
+    PushFinger(SDL_FINGERUP, 0.6f, 0.5f);
+    ReadFrames(backend, scene, 2);
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.which = SDL_TOUCH_MOUSEID;
+    motion.motion.x = 300;
+    motion.motion.y = 300;
+    SDL_PushEvent(&motion);
+    ReadFrames(backend, scene, 1);
+    EXPECT_EQ(scene.input.pointerKind, PointerKind::Touch);
+    motion.motion.which = 0;
+    SDL_PushEvent(&motion);
+    ReadFrames(backend, scene, 1);
+    EXPECT_EQ(scene.input.pointerKind, PointerKind::Mouse);
 }
 
 TEST_F(SdlBackendTest, PauseAndResumeReachTheSceneOnlyWhenTheyChange) {

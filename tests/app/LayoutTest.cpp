@@ -1,0 +1,289 @@
+// The scene's layout on a phone: what a played game shows never covers itself, texts and
+// buttons are big enough for a phone held in one hand, and a finger anywhere in a cell takes
+// that cell's tile.
+#ifdef BERRYKEEP_HAS_SDL
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/board/FieldBase.h"
+#include "game/presentation/GainPopup.h"
+#include "game/tutorial/Hint.h"
+#include "game/tutorial/Tutorial.h"
+#include "platform/BoxCollider.h"
+#include "platform/DrawList.h"
+#include "platform/TextLabel.h"
+#include "support/DrawnBounds.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+using platform::Vec3;
+
+std::string repeated(const std::string& cell, int count) {
+    std::string cells;
+    for (int i = 0; i < count; ++i) {
+        cells += cell;
+    }
+    return cells;
+}
+
+class LayoutTest : public GameFixture {
+protected:
+    // The camera of a 360 x 640 CSS-pixel phone: one screen pixel is one CSS pixel.
+    [[nodiscard]] platform::Camera phone() const {
+        platform::Camera camera = scene->camera;
+        camera.screenWidth = 360;
+        camera.screenHeight = 640;
+        return camera;
+    }
+    [[nodiscard]] float cssPerUnit() const {
+        const platform::Camera camera = phone();
+        return camera.View().width / (2 * camera.HalfWidth());
+    }
+
+    [[nodiscard]] ScreenRect group(std::initializer_list<const char*> names) const {
+        ScreenRect rect;
+        for (const char* name : names) {
+            if (const platform::SceneObject* object = scene->FindObject(name)) {
+                rect.Add(bounds.Of(*object, phone()));
+            }
+        }
+        return rect;
+    }
+
+    // The cells that hold a tile, each as the square a finger may land in.
+    [[nodiscard]] ScreenRect board() const {
+        ScreenRect rect;
+        if (Manager().ReadGameData() == nullptr || !Manager().GameStarted) {
+            return rect;
+        }
+        const float half = (1 + FieldManager::FieldMargin) / 2;
+        const platform::Camera camera = phone();
+        for (int x = 0; x < 5; ++x) {
+            for (int y = 0; y < 5; ++y) {
+                if (Field(x, y) == nullptr) {
+                    continue;
+                }
+                const Vec3 centre = parts.CellCentre(x, y);
+                const Vec3 a = camera.WorldToScreen({centre.x - half, centre.y - half, 0});
+                const Vec3 b = camera.WorldToScreen({centre.x + half, centre.y + half, 0});
+                rect.Add({a.x, a.y, b.x, b.y});
+            }
+        }
+        return rect;
+    }
+
+    // Everything that stands on the screen side by side in this moment, once the panels and
+    // the hint box have come to rest.
+    void expectApart(const std::string& moment) {
+        ++checks;
+        const std::vector<std::pair<std::string, ScreenRect>> shown = {
+            {"score", group({"ScoreCaption", "InfoCurrentScore"})},
+            {"turns", group({"TurnCaption", "InfoCurrentTurn"})},
+            {"free turns", group({"NumberParent"})},
+            {"hint box", group({"TextBox"})},
+            {"berry counter", group({"CropInfo"})},
+            {"skip button", group({"ButtonSkipTurn"})},
+            {"reward button", group({"ButtonCommercial"})},
+            {"restart button", group({"ButtonRestart"})},
+            {"menu button", group({"ButtonMenu"})},
+            {"menu panel", group({"MenuExpanding"})},
+            {"board", board()},
+        };
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            if (!shown[i].second.Empty()) {
+                seen.insert(shown[i].first);
+            }
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                // The open menu hides the board on purpose: play stops while it is open.
+                if (shown[i].first == "menu panel" && shown[j].first == "board") {
+                    continue;
+                }
+                EXPECT_FALSE(shown[i].second.Overlaps(shown[j].second))
+                    << moment << ": the " << shown[i].first << " " << shown[i].second.Text()
+                    << " covers the " << shown[j].first << " " << shown[j].second.Text();
+            }
+        }
+        expectReadableAndReachable(moment);
+    }
+
+    // Texts at rest are at least 14 CSS pixels high and every button shown takes a finger of
+    // 48 x 48 CSS pixels.
+    void expectReadableAndReachable(const std::string& moment) {
+        const float perUnit = cssPerUnit();
+        const platform::Camera camera = phone();
+        scene->ForEachComponent([&](const platform::Component& c) {
+            const auto* label = dynamic_cast<const platform::TextLabel*>(&c);
+            if (label == nullptr || !label->IsActiveAndEnabled() || label->text.empty() ||
+                bounds.Of(label->gameObject(), camera).Empty()) {
+                return;
+            }
+            const float scale = label->gameObject().worldScale().y;
+            if (scale > 0.99f && scale < 1.01f) {
+                EXPECT_GE(label->fontSize * scale * perUnit, 14.0f)
+                    << moment << ": \"" << label->text << "\"";
+            }
+        });
+        for (const auto& [name, handle] : parts.buttons) {
+            const platform::SceneObject* object = handle.get();
+            if (object == nullptr || bounds.Of(*object, camera).Empty()) {
+                continue;
+            }
+            const auto* box = object->GetComponent<platform::BoxCollider>();
+            ASSERT_NE(box, nullptr) << name;
+            const Vec3 scale = object->worldScale();
+            EXPECT_GE(box->size.x * scale.x * perUnit, 48.0f) << moment << ": " << name;
+            EXPECT_GE(box->size.y * scale.y * perUnit, 48.0f) << moment << ": " << name;
+        }
+    }
+
+    void settle() { Frame(90); }
+
+    DrawnBounds bounds;
+    std::set<std::string> seen;
+    int checks = 0;
+};
+
+TEST_F(LayoutTest, NothingCoversAnythingInAnyScreenOfAPlayedGame) {
+    ASSERT_TRUE(bounds.HasFont());
+    Build(3);
+    Frame(30);
+    // The start panel hides everything behind it.
+    expectReadableAndReachable("the start screen");
+    PressButton("start");
+    settle();
+
+    // The tutorial's moves, each followed by its new hint.
+    std::set<std::string> steps;
+    auto step = [&](const std::string& move) {
+        settle();
+        const std::string name = Tutorial::StepName(Tutorial::CurrentStep());
+        steps.insert(name);
+        expectApart(move + " (tutorial step " + name + ")");
+    };
+    step("the first tutorial board");
+    Tap(2, 2);
+    step("planted");
+    Pull(1, 1);
+    step("a home built");
+    Tap(1, 2);
+    step("a second crop");
+    Tap(1, 3);
+    step("a crop ripe");
+    Pull(2, 2);
+    step("harvested");
+    Pull(1, 1);
+    step("the home upgraded");
+    // Free play until the tutorial is over and its last hints have shown in the game's layout.
+    for (int round = 0; round < 4 && Tutorial::CurrentStep() != Tutorial::Step::Completed;
+         ++round) {
+        for (int x = 0; x < 5; ++x) {
+            for (int y = 0; y < 5 && !Data().isGameOver; ++y) {
+                Tap(x, y);
+                step("free play, tapped " + std::to_string(x) + "," + std::to_string(y));
+            }
+        }
+    }
+    // The last message comes and goes within a turn.
+    for (const char* name :
+         {"OneCrop", "OneHouseBuild", "ThreeCrop", "ThreeHarvest", "ThreeHouseUpgrade",
+          "FiveMonsterAppeared", "FiveMonsterDefeated", "Completed"}) {
+        EXPECT_TRUE(steps.count(name)) << "the tutorial was not played through: " << name;
+    }
+
+    // A new game, the menu opened over it, a turn with nothing to use, and a game lost.
+    PressButton("restart");
+    settle();
+    expectApart("a new default game");
+    PressButton("menu");
+    settle();
+    expectApart("the menu opened");
+    PressButton("menu");
+    settle();
+    // A castle among monsters with no berries to spend: only the skip button is left.
+    LoadBoard("55" + std::string("23") + repeated("30", 24), 0);
+    settle();
+    expectApart("no tile can be used");
+    ASSERT_TRUE(parts.buttons.at("skip")->activeInHierarchy());
+    LoadBoard("55" + repeated("00", 25));
+    settle();
+    expectApart("the game is over");
+
+    for (const char* part :
+         {"score", "turns", "free turns", "hint box", "berry counter", "skip button",
+          "restart button", "menu button", "menu panel", "board"}) {
+        EXPECT_TRUE(seen.count(part)) << "never shown: " << part;
+    }
+}
+
+TEST_F(LayoutTest, AFingerAnywhereInACellTakesThatCellsTile) {
+    StartDefaultGame();
+    Frame(30);
+    // Just inside each corner of the cell's square, over the gap between the faces.
+    const float reach = (1 + FieldManager::FieldMargin) / 2 - 0.01f;
+    for (int x = 0; x < 5; ++x) {
+        for (int y = 0; y < 5; ++y) {
+            const Vec3 centre = parts.CellCentre(x, y);
+            for (const Vec3 corner : {Vec3{-reach, -reach, 0}, Vec3{reach, -reach, 0},
+                                      Vec3{-reach, reach, 0}, Vec3{reach, reach, 0}}) {
+                const platform::BoxCollider* hit =
+                    scene->Pick({centre.x + corner.x, centre.y + corner.y, 0});
+                ASSERT_NE(hit, nullptr) << x << "," << y;
+                EXPECT_EQ(&hit->gameObject(), &Field(x, y)->gameObject()) << x << "," << y;
+            }
+        }
+    }
+    // A tap on a corner acts on that tile: the ground there is planted.
+    const int turns = Data().turns;
+    const Vec3 corner = parts.CellCentre(3, 3) + Vec3{reach, -reach, 0};
+    backend.PointerDown(*scene, corner);
+    Frame();
+    backend.PointerUp(*scene, corner);
+    Frame();
+    EXPECT_EQ(Field(3, 3)->fieldType(), FieldType::Crop);
+    EXPECT_EQ(Data().turns, turns + 1);
+}
+
+TEST_F(LayoutTest, GainsAndEffectsDrawUnderTheOpenMenu) {
+    StartDefaultGame();
+    PressButton("menu");
+    Frame(60);
+    const Vec3 middle = parts.CellCentre(2, 2);
+    Manager().CreateGainPopup(middle, 5, {1, 0, 0, 1});
+    Manager().CreateCropTransporter(5, middle, {0, -6.3f, 0});
+    Frame(30);
+    std::vector<platform::DrawItem> items;
+    platform::GatherDrawItems(*scene, items);
+    const platform::SceneObject* panel = scene->FindObject("MenuExpanding");
+    ASSERT_NE(panel, nullptr);
+    auto under = [](const platform::SceneObject* object, const std::string& name) {
+        for (; object != nullptr; object = object->parent()) {
+            if (object->name == name) {
+                return true;
+            }
+        }
+        return false;
+    };
+    std::size_t firstOfPanel = items.size();
+    std::size_t lastEffect = 0;
+    int effects = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const platform::SceneObject* object = &items[i].component->gameObject();
+        if (under(object, "MenuExpanding")) {
+            firstOfPanel = std::min(firstOfPanel, i);
+        } else if (under(object, "GainPopup") || under(object, "CropTransporter")) {
+            lastEffect = i;
+            ++effects;
+        }
+    }
+    ASSERT_GT(effects, 1);
+    EXPECT_LT(lastEffect, firstOfPanel) << "a gain is drawn over the menu";
+}
+
+}  // namespace
+#endif
