@@ -39,6 +39,7 @@ Kind& tileRoot(Scene& scene, const TileLook& look, const std::string& name,
     // still takes the tile whose cell it is in; neighbouring cells' areas meet without overlap.
     constexpr float cell = 1 + FieldManager::FieldMargin;
     box.size = {cell, cell};
+    box.followsScale = false;
     Block block = BuildBlock(root, look, firstSprite);
     auto& field = root.AddComponent<Kind>();
     field.SetParts(*block.top, *block.stretch, *block.bottom);

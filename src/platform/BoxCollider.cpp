@@ -8,8 +8,13 @@ namespace platform {
 
 bool BoxCollider::Contains(Vec3 world) const {
     const SceneObject& object = gameObject();
-    const Vec3 scale = object.worldScale();
-    const Vec3 centre = object.TransformPoint({offset.x, offset.y, 0});
+    const SceneObject* parent = object.parent();
+    const Vec3 scale = followsScale        ? object.worldScale()
+                       : parent != nullptr ? parent->worldScale()
+                                           : Vec3{1, 1, 1};
+    const Vec3 centre =
+        followsScale ? object.TransformPoint({offset.x, offset.y, 0})
+                     : object.worldPosition() + Vec3{offset.x * scale.x, offset.y * scale.y, 0};
     const float halfWidth = std::fabs(size.x * scale.x) / 2;
     const float halfHeight = std::fabs(size.y * scale.y) / 2;
     return std::fabs(world.x - centre.x) <= halfWidth &&

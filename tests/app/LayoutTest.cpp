@@ -247,6 +247,15 @@ TEST_F(LayoutTest, AFingerAnywhereInACellTakesThatCellsTile) {
     Frame();
     EXPECT_EQ(Field(3, 3)->fieldType(), FieldType::Crop);
     EXPECT_EQ(Data().turns, turns + 1);
+    // While the new crop pops in, a little bigger than its cell for a moment, the cell above
+    // still takes a finger at its lower corner.
+    const Vec3 above = parts.CellCentre(3, 4) + Vec3{reach, -reach, 0};
+    for (int frame = 0; frame < 15; ++frame) {
+        const platform::BoxCollider* hit = scene->Pick(above);
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(&hit->gameObject(), &Field(3, 4)->gameObject()) << "frame " << frame;
+        Frame();
+    }
 }
 
 TEST_F(LayoutTest, GainsAndEffectsDrawUnderTheOpenMenu) {

@@ -17,8 +17,8 @@ const output = path.resolve(process.env.BERRYKEEP_TEST_OUTPUT || 'web-test-outpu
 fs.mkdirSync(output, { recursive: true });
 
 const phone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
-// One world unit of the board on this screen, in CSS pixels: the view is 16 units high.
-const UNIT = 640 / 16;
+// One world unit of the board on this screen, in CSS pixels: the view is 6.6 units wide.
+const UNIT = 360 / 6.6;
 // Emulated mouse events come this long after a touch at most; the game ignores mouse events for
 // 800 ms after a touch.
 const MOUSE_QUIET_MS = 900;

@@ -1,0 +1,149 @@
+// The web build's layout on a 360 x 640 phone in Debian's Chromium: the board fills the width
+// with cells a thumb can hit, a tap anywhere in a cell's square (its corners too, over the gap
+// between two faces) acts on that cell, and the pointer sprite is not drawn for a finger.
+//
+//   BERRYKEEP_SITE=build-web/site BERRYKEEP_TEST_OUTPUT=out node tests/web/layout.test.mjs
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { chromium } from 'playwright-core';
+import { startSite } from './site_server.mjs';
+
+const site = path.resolve(process.env.BERRYKEEP_SITE || 'build-web/site');
+const output = path.resolve(process.env.BERRYKEEP_TEST_OUTPUT || 'web-test-output');
+fs.mkdirSync(output, { recursive: true });
+
+const phone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+// The game drops mouse events for 800 ms after a touch (the browser's emulated ones).
+const MOUSE_QUIET_MS = 900;
+
+// The tutorial is done and the last game ended: the start button starts a default game.
+const RETURNING_PLAYER = {
+  STAT_TURNS: 'i:12',
+  TUT_COMPLETEDTUTORIAL: 'b:1',
+  CONTINUE_TURNS: 'i:12',
+  CONTINUE_ISGAMEOVER: 'b:1',
+};
+
+let browser;
+let server;
+
+function chromiumOnPath() {
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+    } catch {
+      // not this name
+    }
+  }
+  throw new Error('chromium not found on PATH (Debian: apt-get install chromium)');
+}
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(site, 'index.html')), `no web build in ${site}`);
+  server = await startSite(site);
+  browser = await chromium.launch({ executablePath: chromiumOnPath(), headless: true });
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+const dump = async (page) => JSON.parse(await page.evaluate(() => window.berrykeep_dump()));
+
+// The state once the game answers at all (the page may still be loading it).
+async function dumpWhenReady(page) {
+  try {
+    return await dump(page);
+  } catch {
+    return null;
+  }
+}
+
+async function locate(page, name) {
+  const at = JSON.parse(await page.evaluate((what) => window.berrykeep_locate(what), name));
+  assert.ok(at, `nothing called ${name} on the screen`);
+  return at;
+}
+
+async function until(page, what, check, timeout = 5000) {
+  const end = Date.now() + timeout;
+  let state;
+  while (Date.now() < end) {
+    state = await dumpWhenReady(page);
+    if (state !== null && check(state)) {
+      return state;
+    }
+    await page.waitForTimeout(50);
+  }
+  assert.fail(`${what}: still not so after ${timeout} ms; the game is at ${JSON.stringify(state)}`);
+}
+
+const cell = (board, x, y) => board.substr(2 + 2 * (x * 5 + y), 2);
+
+async function openReturningPlayer(t) {
+  const context = await browser.newContext(phone);
+  t.after(() => context.close());
+  await context.addInitScript((values) => {
+    if (!sessionStorage.getItem('seeded')) {
+      sessionStorage.setItem('seeded', '1');
+      localStorage.clear();
+      for (const [key, value] of Object.entries(values)) {
+        localStorage.setItem(key, value);
+      }
+    }
+  }, RETURNING_PLAYER);
+  const page = await context.newPage();
+  await page.goto(server.url);
+  await until(page, 'the game running', (s) => s.frame > 2, 30000);
+  return page;
+}
+
+test('on a phone the cells are a thumb apart and a tap at any corner of a cell acts on it', async (t) => {
+  const page = await openReturningPlayer(t);
+  const start = await locate(page, 'start');
+  await page.touchscreen.tap(start.x, start.y);
+  let state = await until(page, 'a default game', (s) => s.screen === 'game' && s.board !== null);
+
+  const origin = await locate(page, 'cell 0 0');
+  const right = await locate(page, 'cell 1 0');
+  const up = await locate(page, 'cell 0 1');
+  const far = await locate(page, 'cell 4 4');
+  const pitch = right.x - origin.x;
+  assert.ok(pitch >= 60, `cells ${pitch} CSS px apart`);
+  assert.ok(Math.abs(origin.y - up.y - pitch) < 0.5, 'rows are as far apart as columns');
+  const span = far.x - origin.x + pitch;
+  assert.ok(span >= 0.9 * 360, `the board spans ${span} of 360 CSS px`);
+
+  // One tap just inside each corner of four empty cells: each plants its own cell.
+  const inset = pitch / 2 - 2;
+  const corners = [[-inset, -inset], [inset, -inset], [-inset, inset], [inset, inset]];
+  const targets = [];
+  for (let x = 0; x < 5 && targets.length < corners.length; ++x) {
+    for (let y = 0; y < 5 && targets.length < corners.length; ++y) {
+      if (cell(state.board, x, y) === '00') {
+        targets.push([x, y]);
+      }
+    }
+  }
+  assert.equal(targets.length, corners.length, `not enough empty ground in ${state.board}`);
+  for (let i = 0; i < targets.length; ++i) {
+    const [x, y] = targets[i];
+    const centre = await locate(page, `cell ${x} ${y}`);
+    const turns = state.turns;
+    await page.touchscreen.tap(centre.x + corners[i][0], centre.y + corners[i][1]);
+    state = await until(page, `the tap at a corner of ${x},${y}`, (s) => s.turns === turns + 1);
+    assert.equal(cell(state.board, x, y)[0], '1', `cell ${x},${y} was not planted: ${state.board}`);
+  }
+  await page.screenshot({ path: path.join(output, 'layout-phone-360x640.png') });
+
+  // Fingers leave no arrow behind; a mouse brings it back.
+  assert.equal(state.pointerSprite, false, 'the pointer sprite is drawn after touches');
+  await page.waitForTimeout(MOUSE_QUIET_MS);
+  await page.mouse.move(100, 100);
+  await page.mouse.move(120, 110);
+  await until(page, 'the pointer sprite for the mouse', (s) => s.pointerSprite === true);
+});
