@@ -14,6 +14,7 @@
 #include "app/GameScene.h"
 #include "app/ScriptedMode.h"
 #include "app/Tuning.h"
+#include "app/TurnPhoneScreen.h"
 #include "platform/Backend.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -55,6 +56,7 @@ struct Game {
     platform::Scene scene;
     std::unique_ptr<platform::WebBackend> backend;
     GameSceneParts parts;
+    std::unique_ptr<TurnPhoneScreen> turnPhone;
     std::string reply;    // the last hook's answer, kept while the page reads it
     long sleepTimer = 0;  // while the page sleeps
     bool asleep = false;
@@ -73,13 +75,23 @@ void wake(void* = nullptr) {
 }
 
 void frame() {
-    platform::RunFrame(game->scene, *game->backend);
+    Game& g = *game;
+    const float deltaTime = g.backend->BeginFrame(g.scene);
+    // Held sideways, the game waits behind the "turn your phone" screen: drawn, not run.
+    if (g.turnPhone->Update(g.backend->HeldSideways())) {
+        g.backend->Draw(g.scene);
+    } else {
+        g.scene.RunFrame(deltaTime, [&] { g.backend->Draw(g.scene); });
+    }
     ++game->framesRun;
     if (game->backend->LastFrameChanged() || !game->backend->IsOpen()) {
         return;
     }
     // Audio plays on by itself; nothing else needs the page until something happens.
-    const double idle = std::max(0.0, std::min(kIdleLook, game->scene.NextDelayedCallIn()));
+    // Behind the "turn your phone" screen the delayed calls wait with the game.
+    const double idle = g.turnPhone->Shown()
+                            ? kIdleLook
+                            : std::max(0.0, std::min(kIdleLook, game->scene.NextDelayedCallIn()));
     emscripten_pause_main_loop();
     game->asleep = true;
     game->sleepTimer = emscripten_set_timeout(&wake, idle * 1000.0, nullptr);
@@ -112,6 +124,7 @@ int main() {
     // Sound from the very first moment: the music starts as soon as the browser allows it.
     game->scene.audio = game->backend.get();
     game->parts = BuildGameScene(game->scene, game->tuning);
+    game->turnPhone = std::make_unique<TurnPhoneScreen>(game->scene, game->tuning);
     game->backend->OnWake([] { wake(); });
     berrykeep_page_ready(drawable ? 1 : 0);
     emscripten_set_main_loop(frame, 0, true);

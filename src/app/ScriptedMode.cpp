@@ -137,6 +137,8 @@ nlohmann::json buildState(const platform::Scene& scene, const GameSceneParts& pa
     state["sound"] = Progress::GetSound();
     const VisibleCursor* cursor = scene.FindFirst<VisibleCursor>();
     state["pointerSprite"] = cursor != nullptr && cursor->cursor && cursor->cursor->activeSelf();
+    const platform::SceneObject* turnPhone = scene.FindObject("TurnPhone");
+    state["turnPhone"] = turnPhone != nullptr && turnPhone->activeSelf();
     return state;
 }
 

@@ -10,7 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/TurnPhoneScreen.h"
 #include "game/board/FieldBase.h"
+#include "game/persistence/Progress.h"
 #include "game/presentation/GainPopup.h"
 #include "game/tutorial/Hint.h"
 #include "game/tutorial/Tutorial.h"
@@ -292,6 +294,43 @@ TEST_F(LayoutTest, GainsAndEffectsDrawUnderTheOpenMenu) {
     }
     ASSERT_GT(effects, 1);
     EXPECT_LT(lastEffect, firstOfPanel) << "a gain is drawn over the menu";
+}
+
+TEST_F(LayoutTest, APhoneHeldSidewaysWaitsBehindTheTurnYourPhoneScreen) {
+    StartDefaultGame();
+    Tap(0, 0);
+    Frame(30);
+    TurnPhoneScreen turnPhone(*scene, tuning);
+    const float portrait = scene->camera.aspect;
+    EXPECT_FALSE(turnPhone.Update(false));
+    EXPECT_FALSE(scene->FindObject("TurnPhone")->activeSelf());
+
+    scene->camera.screenWidth = 640;
+    scene->camera.screenHeight = 360;
+    ASSERT_NE(store.GetInt(Progress::string_continueTurns), Data().turns);
+    ASSERT_TRUE(turnPhone.Update(true));
+    // Paused as when the app is left, so the game is saved.
+    EXPECT_EQ(store.GetInt(Progress::string_continueTurns), Data().turns);
+    // The screen is the whole screen, and its message stands whole inside it.
+    const platform::Camera& camera = scene->camera;
+    const ScreenRect whole = bounds.Of(*scene->FindObject("TurnPhone"), camera);
+    EXPECT_EQ(whole.left, 0);
+    EXPECT_EQ(whole.bottom, 0);
+    EXPECT_EQ(whole.right, 640);
+    EXPECT_EQ(whole.top, 360);
+    const platform::SceneObject* message = scene->FindObject("TurnPhone")->Find("Message");
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->GetComponent<platform::TextLabel>()->text, "turn your phone");
+    const ScreenRect text = bounds.Of(*message, camera);
+    EXPECT_GT(text.left, 0);
+    EXPECT_LT(text.right, 640);
+    EXPECT_GT(text.Width(), 100);
+
+    scene->camera.screenWidth = 360;
+    scene->camera.screenHeight = 640;
+    EXPECT_FALSE(turnPhone.Update(false));
+    EXPECT_FALSE(scene->FindObject("TurnPhone")->activeSelf());
+    EXPECT_EQ(scene->camera.aspect, portrait);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ struct ScreenRect {
     float left = 0, bottom = 0, right = 0, top = 0;
 
     [[nodiscard]] bool Empty() const { return right <= left || top <= bottom; }
+    [[nodiscard]] float Width() const { return right - left; }
     [[nodiscard]] bool Overlaps(const ScreenRect& o) const {
         return !Empty() && !o.Empty() && left < o.right && o.left < right && bottom < o.top &&
                o.bottom < top;

@@ -147,3 +147,31 @@ test('on a phone the cells are a thumb apart and a tap at any corner of a cell a
   await page.mouse.move(120, 110);
   await until(page, 'the pointer sprite for the mouse', (s) => s.pointerSprite === true);
 });
+
+test('a phone held sideways shows "turn your phone", and the game waits until it is upright', async (t) => {
+  const page = await openReturningPlayer(t);
+  const start = await locate(page, 'start');
+  await page.touchscreen.tap(start.x, start.y);
+  await until(page, 'a default game', (s) => s.screen === 'game' && s.board !== null);
+  let state = await dump(page);
+  const centre = await locate(page, 'cell 2 2');
+  await page.touchscreen.tap(centre.x, centre.y);
+  state = await until(page, 'the first turn', (s) => s.turns === state.turns + 1);
+
+  await page.setViewportSize({ width: 640, height: 360 });
+  const sideways = await until(page, 'the turn-your-phone screen', (s) => s.turnPhone === true);
+  await page.screenshot({ path: path.join(output, 'layout-phone-sideways.png') });
+  // Paused, and saved as when the page is left.
+  const saved = await page.evaluate(() => localStorage.getItem('CONTINUE_TURNS'));
+  assert.equal(saved, `i:${state.turns}`);
+  await page.touchscreen.tap(320, 180);
+  await page.waitForTimeout(500);
+  const waited = await dump(page);
+  assert.equal(waited.frame, sideways.frame, 'the game ran behind the screen');
+  assert.equal(waited.turns, state.turns);
+
+  await page.setViewportSize({ width: 360, height: 640 });
+  const upright = await until(page, 'the game again', (s) => s.turnPhone === false && s.frame > sideways.frame);
+  assert.equal(upright.board, state.board);
+  assert.equal(upright.screen, 'game');
+});

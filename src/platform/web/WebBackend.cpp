@@ -67,6 +67,30 @@ WebBackend::~WebBackend() {
     emscripten_html5_remove_all_event_listeners();
 }
 
+namespace {
+
+// clang-format off
+// Whether the main pointer is a finger (the query is made once and then only read).
+EM_JS(int, berrykeep_coarse_pointer, (), {
+    if (!window.matchMedia) {
+        return 0;
+    }
+    Module.berrykeepCoarse = Module.berrykeepCoarse || window.matchMedia("(pointer: coarse)");
+    return Module.berrykeepCoarse.matches ? 1 : 0;
+});
+// clang-format on
+
+// Below this height in CSS pixels a sideways screen is a phone's, on which the portrait view
+// would be a strip; a tablet held sideways keeps the portrait game in its middle.
+constexpr double kPhoneSidewaysHeight = 600;
+
+}  // namespace
+
+bool WebBackend::HeldSideways() const {
+    return cssWidth_ > cssHeight_ && cssHeight_ < kPhoneSidewaysHeight &&
+           berrykeep_coarse_pointer() != 0;
+}
+
 bool WebBackend::IsOpen() const {
     return renderer_ != nullptr && renderer_->IsOpen();
 }

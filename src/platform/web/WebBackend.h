@@ -51,6 +51,9 @@ public:
     float BeginFrame(Scene& scene) override;
     void Draw(const Scene& scene) override;
 
+    // A phone (a touch screen of a phone's size) held sideways, as of the last BeginFrame.
+    [[nodiscard]] bool HeldSideways() const;
+
     // Whether the last Draw showed anything new. A frame that would look exactly like the one on
     // the canvas is not drawn again, so the page can stop asking for frames while nothing moves.
     [[nodiscard]] bool LastFrameChanged() const { return lastFrameChanged_; }
