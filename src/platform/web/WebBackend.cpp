@@ -49,11 +49,12 @@ namespace platform {
 
 WebBackend::WebBackend(Scene& scene, WebOptions options)
     : scene_(scene), options_(std::move(options)) {
+    // The canvas has its size before the context is made, so its buffers are made once.
+    readCanvasSize();
     renderer_ = std::make_unique<GlRenderer>(options_.canvas.c_str());
     textures_ = std::make_unique<WebTextures>(*renderer_, options_.assets + "/sprites");
     texts_ = std::make_unique<WebTexts>(*renderer_, options_.assets + "/fonts/DejaVuSans-Bold.ttf");
     sound_ = std::make_unique<WebSound>(options_.assets + "/sounds");
-    readCanvasSize();
     listen();
     lifecycleTarget = this;
     berrykeep_listen_page_lifecycle();

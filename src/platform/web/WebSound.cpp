@@ -18,54 +18,65 @@ EM_JS(int, berrykeep_audio_open, (const char* directory), {
     if (!Context) {
         return 0;
     }
-    const audio = Module.berrykeepAudio = { context: new Context(), clips: {}, voices: {}, next: 1 };
-    // Clips that are not in the preloaded files (the music) are fetched beside the page once the
-    // first frame is on the screen, so they never hold it up.
+    const audio = Module.berrykeepAudio = { context: null, clips: {}, voices: {}, next: 1 };
+    // Opening the audio device and decoding the clips take longer than the whole first frame, so
+    // both wait until it is on the screen; so does fetching the clips that are not among the
+    // preloaded files (the music). Sounds played before then start once their clip is there.
     audio.firstFrame = new Promise((done) => { audio.firstFrameDrawn = done; });
-    audio.decode = (name, bytes) => new Promise((done) => {
+    const folder = UTF8ToString(directory);
+    const decode = (name, bytes) => new Promise((done) => {
         audio.context.decodeAudioData(bytes, done, () => {
             console.warn("sound " + name + " could not be decoded");
             done(null);
         });
     });
-    const resume = () => {
-        if (audio.context.state !== "running" && !document.hidden) {
-            audio.context.resume().catch(() => {});
+    const load = (name) => {
+        const file = folder + "/" + name + ".ogg";
+        if (FS.analyzePath(file).exists) {
+            const bytes = FS.readFile(file);
+            return decode(name, bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength));
         }
+        return fetch("sounds/" + encodeURIComponent(name) + ".ogg")
+            .then((response) => response.ok ? response.arrayBuffer() : Promise.reject(response.status))
+            .then((bytes) => decode(name, bytes), (error) => {
+                console.warn("sound " + name + " is missing: " + error);
+                return null;
+            });
     };
-    for (const type of ["touchend", "mousedown", "pointerup", "keydown"]) {
-        window.addEventListener(type, resume, { capture: true });
-    }
-    document.addEventListener("visibilitychange", () => {
-        if (document.hidden) {
-            audio.context.suspend().catch(() => {});
-        } else {
-            resume();
+    audio.ready = audio.firstFrame.then(() => {
+        audio.context = new Context();
+        const resume = () => {
+            if (audio.context.state !== "running" && !document.hidden) {
+                audio.context.resume().catch(() => {});
+            }
+        };
+        for (const type of ["touchend", "mousedown", "pointerup", "keydown"]) {
+            window.addEventListener(type, resume, { capture: true });
+        }
+        document.addEventListener("visibilitychange", () => {
+            if (document.hidden) {
+                audio.context.suspend().catch(() => {});
+            } else {
+                resume();
+            }
+        });
+        window.addEventListener("pageshow", resume);
+    });
+    audio.clip = (name) => audio.clips[name] || (audio.clips[name] = audio.ready.then(() => load(name)));
+    // The effects are decoded ahead, so the first click is heard at once.
+    audio.ready.then(() => {
+        let names = [];
+        try {
+            names = FS.readdir(folder);
+        } catch (error) {
+            console.warn("no sounds in " + folder);
+        }
+        for (const name of names) {
+            if (name.endsWith(".ogg")) {
+                audio.clip(name.slice(0, -4));
+            }
         }
     });
-    window.addEventListener("pageshow", resume);
-    const folder = UTF8ToString(directory);
-    let names = [];
-    try {
-        names = FS.readdir(folder);
-    } catch (error) {
-        console.warn("no sounds in " + folder);
-    }
-    for (const name of names) {
-        if (!name.endsWith(".ogg")) {
-            continue;
-        }
-        const bytes = FS.readFile(folder + "/" + name);
-        const copy = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
-        audio.clips[name.slice(0, -4)] = audio.decode(name, copy);
-    }
-    audio.fetchLater = (clip) => audio.firstFrame
-        .then(() => fetch("sounds/" + encodeURIComponent(clip) + ".ogg"))
-        .then((response) => response.ok ? response.arrayBuffer() : Promise.reject(response.status))
-        .then((bytes) => audio.decode(clip, bytes), (error) => {
-            console.warn("sound " + clip + " is missing: " + error);
-            return null;
-        });
     return 1;
 });
 
@@ -79,28 +90,26 @@ EM_JS(void, berrykeep_audio_first_frame, (), {
 // clang-format off
 EM_JS(int, berrykeep_audio_play, (const char* clipName, double gain, int loop), {
     const audio = Module.berrykeepAudio;
-    const name = UTF8ToString(clipName);
-    const clip = audio.clips[name] || (audio.clips[name] = audio.fetchLater(name));
     const id = audio.next++;
-    const volume = audio.context.createGain();
-    volume.gain.value = gain;
-    volume.connect(audio.context.destination);
-    const voice = audio.voices[id] = { volume: volume, node: null, stopped: false };
-    const finish = () => {
-        volume.disconnect();
-        delete audio.voices[id];
-    };
-    clip.then((buffer) => {
+    const voice = audio.voices[id] = { gain: gain, volume: null, node: null, stopped: false };
+    audio.clip(UTF8ToString(clipName)).then((buffer) => {
         if (!buffer || voice.stopped) {
-            finish();
+            delete audio.voices[id];
             return;
         }
+        const volume = audio.context.createGain();
+        volume.gain.value = voice.gain;
+        volume.connect(audio.context.destination);
         const node = audio.context.createBufferSource();
         node.buffer = buffer;
         node.loop = loop != 0;
         node.connect(volume);
-        node.onended = finish;
+        node.onended = () => {
+            volume.disconnect();
+            delete audio.voices[id];
+        };
         node.start();
+        voice.volume = volume;
         voice.node = node;
     });
     return id;
@@ -126,7 +135,8 @@ EM_JS(int, berrykeep_audio_set_gain, (int id, double gain), {
     if (!voice) {
         return 0;
     }
-    if (voice.volume.gain.value !== gain) {
+    voice.gain = gain;
+    if (voice.volume && voice.volume.gain.value !== gain) {
         voice.volume.gain.value = gain;
     }
     return 1;

@@ -10,9 +10,10 @@ namespace platform {
 
 class AudioMixer;
 
-// Sound through WebAudio. Every clip of the sound folder is decoded once at the start; a clip that
-// is not there (the music, kept out of the first download) is fetched from the site's sounds/
-// folder once the first frame has been drawn, and plays as soon as it is decoded. Browsers
+// Sound through WebAudio, opened once the first frame has been drawn (opening the device takes
+// longer than the frame). Then every clip of the sound folder is decoded once; a clip that is not
+// there (the music, kept out of the first download) is fetched from the site's sounds/ folder,
+// and plays as soon as it is decoded. Browsers
 // keep audio silent until the player first touches the page, so the context is resumed by the
 // first touch, click or key, and again whenever the page comes back from the background (it is
 // suspended while hidden, so music does not play behind another app).

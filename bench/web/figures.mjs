@@ -1,0 +1,157 @@
+// The browser build's figures in Debian's Chromium on a phone-sized touch screen (360 x 640 at a
+// pixel ratio of 2), served uncompressed from 127.0.0.1 as `tools/web.sh serve` serves it:
+//   - the bytes a first visit fetches before the first frame, and in all (music and offline copy),
+//   - the first frame of the game against a bare WebGL page on the same server (cold visits,
+//     measured in turn, medians), as a ratio,
+//   - the share of a core the whole browser uses while the start screen stands still, beside a
+//     still bare page.
+//   node bench/web/figures.mjs [SITE_DIR]     (bench/web/figures.sh builds the site first)
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from '../../tests/web/node_modules/playwright-core/index.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const site = path.resolve(process.argv[2] || 'build-web/site');
+const bare = fs.readFileSync(path.join(here, 'bare.html'));
+const phone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.ogg': 'audio/ogg',
+  '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
+
+// Counts what it sends, with when it was asked for.
+let sent = [];
+const server = http.createServer((request, response) => {
+  const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+  let body;
+  if (name === 'bare.html') {
+    body = bare;
+  } else {
+    const file = path.join(site, path.normalize(name));
+    if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404).end();
+      return;
+    }
+    body = fs.readFileSync(file);
+  }
+  sent.push({ path: '/' + name, bytes: body.length, at: Date.now() });
+  response.writeHead(200, { 'Content-Type': TYPES[path.extname(name)] || 'application/octet-stream' });
+  response.end(body);
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const url = `http://127.0.0.1:${server.address().port}/`;
+
+const chromiumPath = execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'],
+  { encoding: 'utf8' }).trim();
+const browser = await chromium.launch({ executablePath: chromiumPath, headless: true });
+
+// Milliseconds from navigation to the page's mark, on a fresh profile (nothing cached).
+async function firstFrame(address, mark) {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  await page.goto(address);
+  const at = await page.waitForFunction((name) => {
+    const entry = performance.getEntriesByName(name)[0];
+    return entry ? entry.startTime : false;
+  }, mark, { timeout: 30000, polling: 10 });
+  const ms = await at.jsonValue();
+  return { context, page, ms };
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+// CPU seconds of every process of the browser (they are all children of this one).
+function browserCpu() {
+  const parents = new Map();
+  const times = new Map();
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) {
+      continue;
+    }
+    try {
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parents.set(Number(entry), Number(fields[1]));
+      times.set(Number(entry), (Number(fields[11]) + Number(fields[12])) / 100);
+    } catch {
+      // gone meanwhile
+    }
+  }
+  let total = 0;
+  for (const [pid, time] of times) {
+    for (let p = parents.get(pid); p; p = parents.get(p)) {
+      if (p === process.pid) {
+        total += time;
+        break;
+      }
+    }
+  }
+  return total;
+}
+
+async function idleShare(page, seconds = 10) {
+  await page.waitForTimeout(3000);  // start-up, the first animations, the music decoded
+  const before = browserCpu();
+  await page.waitForTimeout(seconds * 1000);
+  return ((browserCpu() - before) / seconds) * 100;
+}
+
+try {
+  // A first visit: what comes before the first frame, then everything until the offline copy
+  // is made and the network is quiet.
+  sent = [];
+  const visit = await firstFrame(url, 'berrykeep-first-frame');
+  const frameAt = await visit.page.evaluate(() =>
+    performance.timeOrigin + performance.getEntriesByName('berrykeep-first-frame')[0].startTime);
+  await visit.page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+  });
+  for (let quiet = 0; quiet < 10;) {
+    const count = sent.length;
+    await visit.page.waitForTimeout(100);
+    quiet = sent.length === count ? quiet + 1 : 0;
+  }
+  const beforeFrame = sent.filter((r) => r.at <= frameAt).reduce((sum, r) => sum + r.bytes, 0);
+  const firstVisit = sent.reduce((sum, r) => sum + r.bytes, 0);
+  const files = sent.map((r) => `${r.path} ${r.bytes}`).join(', ');
+  const gameIdle = await idleShare(visit.page);
+  await visit.context.close();
+
+  const bareVisit = await firstFrame(`${url}bare.html`, 'bare-first-frame');
+  const bareIdle = await idleShare(bareVisit.page);
+  await bareVisit.context.close();
+
+  const game = [];
+  const plain = [];
+  for (let round = 0; round < 9; ++round) {
+    for (const [list, address, mark] of [[game, url, 'berrykeep-first-frame'], [plain, `${url}bare.html`, 'bare-first-frame']]) {
+      const run = await firstFrame(address, mark);
+      list.push(run.ms);
+      await run.context.close();
+    }
+  }
+  const gameMs = median(game);
+  const bareMs = median(plain);
+
+  const kb = (bytes) => `${(bytes / 1000).toFixed(0)} KB`;
+  const rows = [
+    ['bytes before the first frame (first visit)', kb(beforeFrame), '', '< 1 MB', beforeFrame < 1e6],
+    ['bytes of a first visit in all', kb(firstVisit), '', '< 1.5 MB', firstVisit < 1.5e6],
+    ['first frame vs a bare WebGL page', `${gameMs.toFixed(0)} / ${bareMs.toFixed(0)} ms`,
+      `${(gameMs / bareMs).toFixed(2)} x`, '<= 2 x', gameMs / bareMs <= 2],
+    ['still start screen, whole browser', `${gameIdle.toFixed(2)} % of a core`, '', '< 2 %', gameIdle < 2],
+    ['still bare WebGL page, whole browser', `${bareIdle.toFixed(2)} % of a core`, '', '', true],
+  ];
+  console.log(`${'figure'.padEnd(44)} ${'measured'.padEnd(22)} ${'ratio'.padEnd(10)} ${'target'.padEnd(9)} met`);
+  for (const [name, measured, ratio, target, met] of rows) {
+    console.log(`${name.padEnd(44)} ${measured.padEnd(22)} ${ratio.padEnd(10)} ${target.padEnd(9)} ${met ? 'yes' : 'NO'}`);
+  }
+  console.log(`\nfirst visit: ${files}`);
+  console.log(`(${os.cpus().length} cores; first frames: game ${game.map((v) => v.toFixed(0)).join(' ')}, ` +
+    `bare ${plain.map((v) => v.toFixed(0)).join(' ')})`);
+} finally {
+  await browser.close();
+  server.close();
+}
