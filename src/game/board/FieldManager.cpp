@@ -68,6 +68,9 @@ void FieldManager::Update() {
 void FieldManager::ExitStartScreen() {
     if (Progress::HasContinue() && Progress::GetCompletedTutorial()) {
         gameData = Progress::GetContinue();
+        // The tutorial's script is not saved, so nothing would ever take a continued tutorial
+        // game out of its layout: it plays on as a default game.
+        gameData->isTutorial = false;
     } else {
         clearOldGameData();
         startFreshGame(false);

@@ -226,15 +226,23 @@ TEST_F(TutorialPlaythroughTest, OnceTheHomeIsUpgradedLaterLaunchesNoLongerPlayTh
     ASSERT_EQ(first.dumps.back()["tutorialStep"], "FiveMonsterAppeared");
 
     // The quit saved the game; the tutorial counts as completed, so it may be continued, and
-    // it runs without the script, which is not saved.
+    // it runs without the script, which is not saved: as a default game, with its board and
+    // counters as they were.
     const ScriptRun second =
         run("dump\nbutton start\nframes 60\ndump\nbutton restart\nframes 60\ndump\n");
     ASSERT_EQ(second.exitCode, 0) << second.errors;
     ASSERT_EQ(second.dumps.size(), 3u);
     EXPECT_EQ(second.dumps[0]["startCaption"], "continue");
-    EXPECT_EQ(second.dumps[1]["board"], first.dumps.back()["board"]);
-    EXPECT_EQ(second.dumps[1]["tutorialStep"], "None");
-    EXPECT_TRUE(second.dumps[1]["hint"].is_null());
+    const auto& saved = first.dumps.back();
+    const auto& continued = second.dumps[1];
+    for (const char* key : {"board", "score", "turns", "crops", "freeTurns", "commercialTurns",
+                            "chestLooted", "castleBuilt", "damagedMonster"}) {
+        EXPECT_EQ(continued[key], saved[key]) << key;
+    }
+    EXPECT_EQ(continued["tutorialStep"], "None");
+    EXPECT_TRUE(continued["hint"].is_null());
+    EXPECT_EQ(continued["isTutorial"], false);
+    EXPECT_EQ(continued["screen"], "game");
     // A restart builds a default game.
     const auto& restarted = second.dumps[2];
     EXPECT_TRUE(hasLog(restarted, "I [FieldManager] Starting default empty game."));
