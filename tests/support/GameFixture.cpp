@@ -1,5 +1,8 @@
 #include "support/GameFixture.h"
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "game/persistence/Progress.h"
 #include "game/tutorial/Tutorial.h"
 #include "platform/Backend.h"
@@ -19,6 +22,13 @@ void GameFixture::Build(std::uint64_t seed) {
     platform::Random::Seed(seed);
     scene = std::make_unique<platform::Scene>();
     parts = BuildGameScene(*scene, tuning);
+}
+
+void GameFixture::UseAdvertService() {
+    const std::string path = std::string(BERRYKEEP_SOURCE_ASSETS) + "/tuning.json";
+    nlohmann::json values = nlohmann::json::parse(std::ifstream(path));
+    values["advert"]["gameIdAndroid"] = "1234567";
+    tuning = Tuning::FromText(values.dump());
 }
 
 void GameFixture::Frame(int count) {

@@ -24,6 +24,8 @@ protected:
 
     // Builds the scene (runs the board controller's start-up). Tests may set up the store first.
     void Build(std::uint64_t seed = 1);
+    // The scene built next has an advert service set up for its reward button.
+    void UseAdvertService();
     void Frame(int count = 1);
     void Tap(int x, int y);
     // Press at the cell's centre, drag up by `distance`, release there.

@@ -23,6 +23,10 @@ GameData* FieldButtonCommercial::gameData() const {
     return manager().ReadGameData();
 }
 
+bool FieldButtonCommercial::HasAdvertService() const {
+    return !gameIdAndroid.empty() || !gameIdApple.empty();
+}
+
 float FieldButtonCommercial::Charge() const {
     const GameData* data = gameData();
     if (data == nullptr || maximumTurns == 0) {
@@ -65,8 +69,9 @@ void FieldButtonCommercial::showLook(bool activated) {
 }
 
 void FieldButtonCommercial::ShowIndicator() {
-    // A hint that is still running is not started over.
-    if (berryParticleCount > 0) {
+    // A hint that is still running is not started over; a button that is not there is not
+    // hinted at.
+    if (berryParticleCount > 0 || !HasAdvertService()) {
         return;
     }
     berryParticleCount = 3 * Charge();
@@ -98,6 +103,9 @@ void FieldButtonCommercial::Start() {
     }
     Deactivate();
     FieldButton::Start();
+    if (!HasAdvertService()) {
+        gameObject().SetActive(false);
+    }
 }
 
 void FieldButtonCommercial::Update() {

@@ -44,6 +44,9 @@ public:
     void ShowAd();
     void FinishedAd();
 
+    // An advert service is set up when it has a game identifier. Without one the button is not
+    // shown and nothing points at it, but its meter charges all the same.
+    [[nodiscard]] bool HasAdvertService() const;
     // The meter's charge, 0 to 1.
     [[nodiscard]] float Charge() const;
     [[nodiscard]] bool IsActivated() const { return isActivated; }

@@ -22,6 +22,7 @@ const std::string kOneHome =
 class RewardAndCountersTest : public GameFixture {
 protected:
     void SetUp() override {
+        UseAdvertService();
         StartDefaultGame();
         LoadBoard(kOneHome, 20);
     }
@@ -171,6 +172,35 @@ TEST_F(RewardAndCountersTest, ADefaultGameCountsItsFreeTurnsDownTurnByTurn) {
     Tap(0, 0);
     EXPECT_EQ(Data().freeTurns, 4);
     EXPECT_EQ(freeTurns().number->text, "4");
+}
+
+class NoAdvertServiceTest : public GameFixture {};
+
+// As shipped there is no advert service: nothing shows the button or points at it, but its meter
+// charges and is saved as ever, so an advert can be added without a change of the saved game.
+TEST_F(NoAdvertServiceTest, TheRewardButtonIsNeitherShownNorHintedAtButItsMeterStillCharges) {
+    Build();
+    Frame();
+    FieldButtonCommercial& reward = *Manager().buttonCommercial;
+    EXPECT_FALSE(reward.gameObject().activeInHierarchy()) << "on the start screen";
+    PressButton("start");
+    EXPECT_FALSE(reward.gameObject().activeInHierarchy()) << "on the tutorial's first frame";
+    EXPECT_EQ(Data().commercialTurns, 10);
+    Tap(2, 2);
+    EXPECT_EQ(Data().commercialTurns, 11);
+    EXPECT_TRUE(reward.IsActivated());
+    EXPECT_FALSE(reward.gameObject().activeInHierarchy());
+
+    // A refused purchase still flashes the counter.
+    Data().commercialTurns = 20;
+    EXPECT_FALSE(Manager().HasCrop(100));
+    EXPECT_EQ(Manager().cropInfo->ColorLerp(), 1);
+    Frame(30);
+    EXPECT_EQ(reward.BerryParticleCount(), 0);
+    EXPECT_EQ(reward.berryParticles->EmittedCount(), 0);
+
+    scene->NotifyPause(true);
+    EXPECT_EQ(store.GetInt(Progress::string_continueCommercialTurns), 20);
 }
 
 class TutorialCountersTest : public GameFixture {};

@@ -81,7 +81,16 @@ TEST_F(FreshSceneTest, AButtonWithToggleSpritesStartsFlatAndRises) {
     EXPECT_EQ(restart.CurrentHeight(), 1);
 }
 
-TEST_F(TileButtonsTest, TheRewardButtonLiesFlatAndOnlyClicksUntilItIsUsable) {
+// The reward button is shown only where an advert service is set up.
+class AdvertisedRewardTest : public TileButtonsTest {
+protected:
+    void SetUp() override {
+        UseAdvertService();
+        StartDefaultGame();
+    }
+};
+
+TEST_F(AdvertisedRewardTest, TheRewardButtonLiesFlatAndOnlyClicksUntilItIsUsable) {
     auto& reward = button<FieldButtonCommercial>("reward");
     Frame(30);
     // A new game starts with the button deactivated.
