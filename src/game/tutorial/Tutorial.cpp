@@ -135,6 +135,10 @@ void Tutorial::CompletedStep(Step completed) {
     if (step == Step::Completed) {
         manager.HideHint();
     }
+    if (step == Step::ThreeHarvest && completed == Step::ThreeCrop) {
+        allowPullingNewCrops(manager);
+        return;
+    }
     if (completed != step) {
         return;
     }
@@ -219,6 +223,19 @@ std::vector<Restriction> Tutorial::CombineRestrictions(
         combined.insert(combined.end(), list.begin(), list.end());
     }
     return combined;
+}
+
+void Tutorial::allowPullingNewCrops(FieldManager& manager) {
+    // The harvest step asks for any ripe crop, also one planted after the step began.
+    TurnRestriction* moves = manager.GetTurnRestriction();
+    if (moves == nullptr) {
+        return;
+    }
+    for (FieldBase* crop : GetFieldBases({FieldType::Crop})) {
+        if (!moves->IsTurnPossible(crop, ActionType::Raise)) {
+            moves->Restrictions().emplace_back(crop, ActionType::Raise, kRipeCrop);
+        }
+    }
 }
 
 void Tutorial::advanceToThree() {

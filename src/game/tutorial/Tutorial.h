@@ -45,6 +45,7 @@ public:
         const std::vector<std::vector<Restriction>>& restrictions);
 
 private:
+    static void allowPullingNewCrops(FieldManager& manager);
     static void advanceToThree();
     static void advanceToFive();
     // Gives every cell that holds no tile, and lies `margin` cells or more inside the border, new

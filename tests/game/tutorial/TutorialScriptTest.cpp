@@ -137,6 +137,25 @@ TEST_F(TutorialScriptTest, AnUnripeCropMayBePulledButRefusesItself) {
     EXPECT_EQ(Tutorial::CurrentStep(), Step::ThreeHarvest);
 }
 
+TEST_F(TutorialScriptTest, ACropPlantedDuringTheHarvestStepMayBePulledOnceRipe) {
+    PlayUntil(Step::ThreeHarvest);
+    Tap(2, 1);
+    // Three more turns ripen it.
+    Tap(2, 3);
+    Tap(3, 1);
+    Tap(3, 2);
+    Frame();
+    FieldBase* late = Field(2, 1);
+    ASSERT_EQ(late->fieldType(), FieldType::Crop);
+    ASSERT_GE(late->customValue, 3);
+    const int turns = Data().turns;
+    Pull(2, 1);
+    Frame();
+    EXPECT_EQ(Field(2, 1)->fieldType(), FieldType::Empty);
+    EXPECT_EQ(Data().turns, turns + 1);
+    EXPECT_EQ(Tutorial::CurrentStep(), Step::ThreeHouseUpgrade);
+}
+
 TEST_F(TutorialScriptTest, TheUpgradeCompletesTheTutorialAndTheGameCanEndFromThatTurn) {
     PlayUntil(Step::ThreeHouseUpgrade);
     EXPECT_FALSE(Progress::GetCompletedTutorial());
