@@ -26,4 +26,15 @@ protected:
 
     float showLerp = 0;
     bool showing = false;
+
+private:
+    [[nodiscard]] float curvePart() const;
+
+    // How much of the way the panel stands out (0 hidden, 1 shown). Showing and hiding follow
+    // different curves, so a slide that turns mid-way starts off its new curve: the gap is
+    // carried from where it turned and closes as the slide reaches its end, so the panel never
+    // leaps.
+    float shownPart = 0;
+    float turnGap = 0;
+    float turnLerp = 0;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/presentation/CropInfo.h"
 #include "game/presentation/FieldButtons.h"
 #include "game/presentation/Menu.h"
@@ -109,23 +111,47 @@ TEST_F(MenuScreensTest, StartScreenJumpsWhileGameScreensSlideAndHidingTakesHalfT
     EXPECT_NEAR(panel.gameObject().localPosition.y, panel.hidePos.y, 1e-5);
 }
 
-TEST_F(MenuScreensTest, APanelToldToHideHalfWayTurnsBackFromWhereItIs) {
+TEST_F(MenuScreensTest, APanelTurnedBackMidSlideMovesOnFromWhereItIs) {
     MenuExpanding& panel = expanded();
     panel.showDuration = 1;
+    const float travel = std::fabs(panel.showPos.y - panel.hidePos.y);
+    auto y = [&] { return panel.gameObject().localPosition.y; };
+    // Every frame until the panel rests moves it by at most a tenth of its way: the opening and
+    // the closing curves differ, and the panel must not leap from one to the other.
+    auto expectSmoothUntilAtRest = [&](float previous, const char* what) {
+        EXPECT_LE(std::fabs(y() - previous), 0.1f * travel) << what << ", as it turns";
+        previous = y();
+        for (int i = 0; i < 90 && panel.ShowLerp() > 0 && panel.ShowLerp() < 1; ++i) {
+            Frame();
+            EXPECT_LE(std::fabs(y() - previous), 0.1f * travel) << what << ", frame " << i;
+            previous = y();
+        }
+    };
+
+    // Closed 12 frames into the opening.
     menu().SetExpandedMenuScreen();
-    Frame(30);
-    const float halfWay = panel.ShowLerp();
+    Frame(12);
+    const float opened = panel.ShowLerp();
+    float before = y();
     menu().SetDefaultGameScreen();
     Frame();
-    EXPECT_NEAR(panel.ShowLerp(), halfWay - 2.0f / 60.0f, 1e-4);
-    // On the way out the panel follows the smooth curve instead of the bouncing one.
-    const float t = platform::Clamp01(Manager().smoothCurve.Evaluate(panel.ShowLerp()));
-    EXPECT_NEAR(panel.gameObject().localPosition.y,
-                panel.hidePos.y + (panel.showPos.y - panel.hidePos.y) * t, 1e-4);
-    Frame(14);
-    EXPECT_GT(panel.ShowLerp(), 0);
-    Frame();
+    EXPECT_NEAR(panel.ShowLerp(), opened - 2.0f / 60.0f, 1e-4) << "it turns back from there";
+    expectSmoothUntilAtRest(before, "closing");
     EXPECT_EQ(panel.ShowLerp(), 0);
+    EXPECT_NEAR(y(), panel.hidePos.y, 1e-5);
+
+    // Opened again 10 frames into a closing.
+    menu().SetExpandedMenuScreen();
+    Frame(61);
+    ASSERT_TRUE(panel.FullyExpanded());
+    menu().SetDefaultGameScreen();
+    Frame(10);
+    before = y();
+    menu().SetExpandedMenuScreen();
+    Frame();
+    expectSmoothUntilAtRest(before, "opening");
+    EXPECT_TRUE(panel.FullyExpanded());
+    EXPECT_NEAR(y(), panel.showPos.y, 1e-5);
 }
 
 TEST_F(MenuScreensTest, OpeningTheMenuPlaysItsSoundOnlyWhenItWasClosed) {
