@@ -1,7 +1,12 @@
 #include "app/CommandLine.h"
 
+#include <unistd.h>
+
+#include <charconv>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -9,8 +14,10 @@
 #include <string_view>
 
 #include "app/AssetPaths.h"
+#include "app/QuotedText.h"
 #include "app/RunModes.h"
 #include "app/Simulator.h"
+#include "app/StopSignals.h"
 #include "app/Tuning.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -55,20 +62,35 @@ struct UsageError {
     std::string message;
 };
 
+// Any whole number from 0 to the largest unsigned 64-bit one.
 std::uint64_t parseWhole(std::string_view option, std::string_view text) {
     std::uint64_t value = 0;
-    if (text.empty() || text.size() > 19) {
-        throw UsageError{std::string(option) + " needs a whole number, not \"" + std::string(text) +
-                         "\""};
-    }
-    for (char c : text) {
-        if (c < '0' || c > '9') {
-            throw UsageError{std::string(option) + " needs a whole number, not \"" +
-                             std::string(text) + "\""};
-        }
-        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end) {
+        throw UsageError{std::string(option) + " needs a whole number from 0 to " +
+                         std::to_string(UINT64_MAX) + ", not " + QuotedText(text)};
     }
     return value;
+}
+
+// Why a file cannot be written at `path`, or nothing when it looks as if it can. Asked before a
+// long run, so that its result is not lost at the end.
+std::string cannotWrite(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (fs::is_directory(path, error)) {
+        return "it is a directory";
+    }
+    const fs::path parent = fs::path(path).has_parent_path() ? fs::path(path).parent_path() : ".";
+    if (!fs::is_directory(parent, error)) {
+        return "there is no directory " + QuotedText(parent.string());
+    }
+    const bool exists = fs::exists(path, error);
+    if (::access(exists ? path.c_str() : parent.c_str(), W_OK) != 0) {
+        return exists ? "the file may not be written" : "the directory may not be written";
+    }
+    return {};
 }
 
 Options parse(int argc, char** argv) {
@@ -102,14 +124,15 @@ Options parse(int argc, char** argv) {
         } else if (arg == "--strategy") {
             options.strategy = value();
             if (!IsKnownStrategy(*options.strategy)) {
-                throw UsageError{"unknown strategy \"" + *options.strategy + "\" (greedy, random)"};
+                throw UsageError{"unknown strategy " + QuotedText(*options.strategy) +
+                                 " (greedy, random)"};
             }
         } else if (arg == "--histogram") {
             options.histogram = value();
         } else if (arg == "--check-invariants") {
             options.checkInvariants = true;
         } else {
-            throw UsageError{"unknown option \"" + std::string(arg) + "\""};
+            throw UsageError{"unknown option " + QuotedText(arg)};
         }
     }
     return options;
@@ -141,6 +164,19 @@ int RunCommandLine(int argc, char** argv) {
             kUsage);
         return 2;
     }
+    if (options.simulate && (options.script || options.dataDir)) {
+        std::fprintf(stderr,
+                     "berrykeep: --script and --data-dir go with the game, not with --simulate\n%s",
+                     kUsage);
+        return 2;
+    }
+    if (options.histogram) {
+        if (const std::string problem = cannotWrite(*options.histogram); !problem.empty()) {
+            std::fprintf(stderr, "berrykeep: cannot write the histogram %s: %s\n",
+                         QuotedText(*options.histogram).c_str(), problem.c_str());
+            return 2;
+        }
+    }
     const std::string assets = FindAssetsDirectory(argc > 0 ? argv[0] : nullptr);
     if (options.simulate) {
         SimulationOptions simulation;
@@ -155,10 +191,17 @@ int RunCommandLine(int argc, char** argv) {
 
     std::ifstream scriptFile;
     if (options.script) {
+        // A directory opens like a file but reads as nothing.
+        std::error_code error;
+        if (std::filesystem::is_directory(*options.script, error)) {
+            std::fprintf(stderr, "berrykeep: the script %s is a directory\n",
+                         QuotedText(*options.script).c_str());
+            return 2;
+        }
         scriptFile.open(*options.script);
         if (!scriptFile) {
-            std::fprintf(stderr, "berrykeep: cannot read the script \"%s\"\n",
-                         options.script->c_str());
+            std::fprintf(stderr, "berrykeep: cannot read the script %s\n",
+                         QuotedText(*options.script).c_str());
             return 2;
         }
     }
@@ -172,6 +215,7 @@ int RunCommandLine(int argc, char** argv) {
     platform::SqlitePreferenceStore store(options.dataDir ? *options.dataDir
                                                           : platform::DefaultDataDirectory());
     platform::Preferences::Use(&store);
+    CatchStopSignals();
 
     int exitCode = 0;
     {

@@ -15,6 +15,7 @@ int RunDesktop(const Tuning&, const std::string&, std::istream*) {
 #else
 #include "app/GameScene.h"
 #include "app/ScriptedMode.h"
+#include "app/StopSignals.h"
 #include "platform/Backend.h"
 #include "platform/Scene.h"
 #include "platform/sdl/SdlBackend.h"
@@ -29,7 +30,8 @@ constexpr double kIdleLook = 0.25;
 int RunDesktop(const Tuning& tuning, const std::string& assets, std::istream* script) {
     platform::SdlOptions options;
     const char* driverName = std::getenv("SDL_VIDEODRIVER");
-    options.windowless = driverName != nullptr && std::string(driverName) == "offscreen";
+    const bool driverAsked = driverName != nullptr && *driverName != '\0';
+    options.windowless = driverAsked && std::string(driverName) == "offscreen";
     if (script != nullptr) {
         // Scripted runs repeat exactly: every step is one frame of 1/60 s.
         options.fixedStep = 1.0f / 60.0f;
@@ -37,6 +39,15 @@ int RunDesktop(const Tuning& tuning, const std::string& assets, std::istream* sc
     platform::SdlBackend backend(assets, options);
     if (!backend.IsOpen()) {
         std::fputs("berrykeep: could not open a window; try --headless\n", stderr);
+        return 1;
+    }
+    // Without a display SDL falls back on a window nobody sees, and the game would run there
+    // unseen until it is killed.
+    if (!driverAsked && backend.Windowless()) {
+        std::fputs(
+            "berrykeep: no display to open the window on; try --headless (or set "
+            "SDL_VIDEODRIVER=offscreen for a window that is drawn but not shown)\n",
+            stderr);
         return 1;
     }
     // The scene plays its sound here from its very first moment (the music starts at once).
@@ -66,7 +77,7 @@ int RunDesktop(const Tuning& tuning, const std::string& assets, std::istream* sc
         exitCode = RunScript(*script, scene, parts, driver, *log, std::cout, std::cerr);
     } else {
         using Clock = std::chrono::steady_clock;
-        while (!scene.QuitRequested() && !backend.QuitRequested()) {
+        while (!scene.QuitRequested() && !backend.QuitRequested() && !StopSignalled()) {
             const Clock::time_point started = Clock::now();
             platform::RunFrame(scene, backend);
             // While nothing on screen moves the loop sleeps on the event queue, so a touch still

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/QuotedText.h"
+#include "app/StopSignals.h"
 #include "game/board/FieldManager.h"
 #include "game/persistence/Progress.h"
 #include "game/presentation/CropInfo.h"
@@ -26,6 +28,27 @@ struct BadCommand {
     std::string reason;
 };
 
+// A line longer than this is refused, so a script without line ends cannot fill the memory.
+constexpr std::size_t kLongestLine = 4096;
+
+enum class LineRead { Line, TooLong, End };
+
+LineRead readLine(std::istream& in, std::string& line) {
+    line.clear();
+    char c = 0;
+    while (in.get(c)) {
+        if (c == '\n') {
+            return LineRead::Line;
+        }
+        if (line.size() == kLongestLine) {
+            return LineRead::TooLong;
+        }
+        line.push_back(c);
+    }
+    // The last line may end without its line end.
+    return line.empty() ? LineRead::End : LineRead::Line;
+}
+
 std::vector<std::string> words(const std::string& line) {
     std::vector<std::string> out;
     std::istringstream in(line);
@@ -41,7 +64,7 @@ int wholeNumber(const std::string& text, int lo, int hi, const char* what) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || value < lo || value > hi) {
         throw BadCommand{std::string(what) + " must be a whole number from " + std::to_string(lo) +
-                         " to " + std::to_string(hi) + ", not \"" + text + "\""};
+                         " to " + std::to_string(hi) + ", not " + QuotedText(text)};
     }
     return value;
 }
@@ -52,7 +75,7 @@ float realNumber(const std::string& text, const char* what) {
     float value = 0;
     in >> value;
     if (in.fail() || !in.eof() || !std::isfinite(value) || std::fabs(value) > 1e6f) {
-        throw BadCommand{std::string(what) + " must be a number, not \"" + text + "\""};
+        throw BadCommand{std::string(what) + " must be a number, not " + QuotedText(text)};
     }
     return value;
 }
@@ -176,9 +199,10 @@ int RunScript(std::istream& commands, platform::Scene& scene, const GameScenePar
               const ScriptDriver& driver, ScriptLog& log, std::ostream& out, std::ostream& err) {
     // A frame that asks the app to quit (Escape) ends the run as a quit does.
     bool quit = false;
+    // So do SIGTERM and SIGINT.
     auto frame = [&] {
         driver.runFrame();
-        if (scene.QuitRequested()) {
+        if (scene.QuitRequested() || StopSignalled()) {
             quit = true;
         }
     };
@@ -190,16 +214,25 @@ int RunScript(std::istream& commands, platform::Scene& scene, const GameScenePar
     auto buttonCentre = [&](const std::string& name) {
         auto it = parts.buttons.find(name);
         if (it == parts.buttons.end() || !it->second) {
-            throw BadCommand{"no button named \"" + name +
-                             "\" (start, restart, skip, menu, music, sound, reward)"};
+            throw BadCommand{"no button named " + QuotedText(name) +
+                             " (start, restart, skip, menu, music, sound, reward)"};
         }
         return it->second->worldPosition();
     };
 
     std::string line;
     int lineNumber = 0;
-    while (!quit && std::getline(commands, line)) {
+    while (!quit && !StopSignalled()) {
+        const LineRead read = readLine(commands, line);
+        if (read == LineRead::End) {
+            break;
+        }
         ++lineNumber;
+        if (read == LineRead::TooLong) {
+            err << "line " << lineNumber << ": the line is longer than " << kLongestLine
+                << " characters\n";
+            return 2;
+        }
         if (const auto hash = line.find('#'); hash != std::string::npos) {
             line.erase(hash);
         }
@@ -254,7 +287,7 @@ int RunScript(std::istream& commands, platform::Scene& scene, const GameScenePar
             } else if (command == "key") {
                 expectArguments(w, 1, "key escape");
                 if (w[1] != "escape") {
-                    throw BadCommand{"the only key is escape, not \"" + w[1] + "\""};
+                    throw BadCommand{"the only key is escape, not " + QuotedText(w[1])};
                 }
                 driver.setKey(platform::Key::Escape, true);
                 frame();
@@ -276,10 +309,10 @@ int RunScript(std::istream& commands, platform::Scene& scene, const GameScenePar
                         "screenshot needs a drawn frame; the headless mode draws none"};
                 }
                 if (!driver.screenshot(w[1])) {
-                    throw BadCommand{"could not write the screenshot to \"" + w[1] + "\""};
+                    throw BadCommand{"could not write the screenshot to " + QuotedText(w[1])};
                 }
             } else {
-                throw BadCommand{"unknown command \"" + command + "\""};
+                throw BadCommand{"unknown command " + QuotedText(command)};
             }
         } catch (const BadCommand& bad) {
             err << "line " << lineNumber << ": " << bad.reason << '\n';

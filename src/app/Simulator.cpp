@@ -8,6 +8,7 @@
 #include <random>
 
 #include "app/GameScene.h"
+#include "app/QuotedText.h"
 #include "app/SimulatorStrategy.h"
 #include "game/board/FieldBase.h"
 #include "game/board/FieldManager.h"
@@ -64,7 +65,8 @@ int percentile(std::vector<int> values, double p) {
     return values[std::min(index, values.size() - 1)];
 }
 
-void writeHistogram(const std::string& path, const std::vector<int>& turns,
+// Tells whether the whole chart was written.
+bool writeHistogram(const std::string& path, const std::vector<int>& turns,
                     const std::string& title) {
     const int bins = 30;
     const int highest =
@@ -91,6 +93,8 @@ void writeHistogram(const std::string& path, const std::vector<int>& turns,
         << "<text x=\"40\" y=\"330\">0</text><text x=\"612\" y=\"330\" text-anchor=\"end\">"
         << highest << " turns</text>\n"
         << "<text x=\"34\" y=\"54\" text-anchor=\"end\">" << tallest << "</text>\n</svg>\n";
+    svg.close();
+    return !svg.fail();
 }
 
 }  // namespace
@@ -211,10 +215,13 @@ int RunSimulation(const Tuning& tuning, const SimulationOptions& options, std::o
     if (options.checkInvariants) {
         out << "invariants broken: " << r.invariantFailures << "\n";
     }
-    if (!options.histogramPath.empty()) {
-        writeHistogram(options.histogramPath, r.turns,
-                       "Game length, " + std::to_string(r.turns.size()) + " games, " +
-                           options.strategy + " strategy");
+    if (!options.histogramPath.empty() &&
+        !writeHistogram(options.histogramPath, r.turns,
+                        "Game length, " + std::to_string(r.turns.size()) + " games, " +
+                            options.strategy + " strategy")) {
+        err << "berrykeep: could not write the histogram to " << QuotedText(options.histogramPath)
+            << "\n";
+        return 2;
     }
     return r.invariantFailures > 0 ? 1 : 0;
 }

@@ -26,7 +26,8 @@ struct SimulationResult {
 };
 
 // Plays default games through the real rules on the headless backend, without drawing.
-// Returns the process's exit code (1 when an invariant broke).
+// Returns the process's exit code (1 when an invariant broke, 2 when the chart could not be
+// written).
 int RunSimulation(const Tuning& tuning, const SimulationOptions& options, std::ostream& out,
                   std::ostream& err);
 SimulationResult Simulate(const Tuning& tuning, const SimulationOptions& options,

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "support/ScriptRun.h"
 
@@ -68,6 +73,35 @@ TEST_F(ScriptedModeTest, BadCommandsNameTheirLineAndExitWithTwo) {
     }
 }
 
+TEST_F(ScriptedModeTest, ALineIsCutOffAtFourKilobytesAndWhatIsEchoedIsQuoted) {
+    // The longest line is read whole; one character more is refused by its number.
+    const ScriptRun longest = run("#" + std::string(4095, 'x') + "\ndump\n");
+    EXPECT_EQ(longest.exitCode, 0) << longest.errors;
+    EXPECT_EQ(longest.dumps.size(), 1u);
+    const ScriptRun endless = run("dump\n" + std::string(1 << 20, 'x'));
+    EXPECT_EQ(endless.exitCode, 2);
+    EXPECT_NE(endless.errors.find("line 2: the line is longer than 4096 characters"),
+              std::string::npos)
+        << endless.errors.substr(0, 200);
+    EXPECT_LT(endless.errors.size(), 200u);
+
+    // Control characters come out escaped, never as they are.
+    const ScriptRun control = run("fly\x1b[2J\x01\\ 1\n");
+    EXPECT_EQ(control.exitCode, 2);
+    EXPECT_NE(control.errors.find("line 1: unknown command \"fly\\x1b[2J\\x01\\\\\""),
+              std::string::npos)
+        << control.errors;
+    for (char c : control.errors) {
+        EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << static_cast<int>(c);
+    }
+
+    // A script with no line ends at all stops at once instead of filling the memory.
+    const std::string command = "timeout 60 " + std::string(BERRYKEEP_BINARY) +
+                                " --headless --data-dir " + data.Path() +
+                                " --script /dev/zero >/dev/null 2>&1";
+    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2);
+}
+
 TEST_F(ScriptedModeTest, EscapeQuitsTheAppAndTheQuitSavesTheGame) {
     ScriptRun first = run("button start\nkey escape\ndump\n");
     EXPECT_EQ(first.exitCode, 0) << first.errors;
@@ -88,5 +122,72 @@ TEST(CommandLineTest, HelpVersionAndBadOptions) {
     EXPECT_EQ(shell("--headless --seed twelve"), 2);
     EXPECT_EQ(shell("--headless --script /nonexistent/script.txt"), 2);
 }
+
+TEST(CommandLineTest, TheSeedTakesTheWholeUnsignedRange) {
+    TempDir data;
+    const ScriptRun top = ScriptRun::Headless(
+        "button start\ndump\n", {"--data-dir", data.Path(), "--seed", "18446744073709551615"});
+    EXPECT_EQ(top.exitCode, 0) << top.errors;
+    EXPECT_EQ(top.dumps.size(), 1u);
+    const ScriptRun over = ScriptRun::Headless(
+        "dump\n", {"--data-dir", data.Path(), "--seed", "18446744073709551616"});
+    EXPECT_EQ(over.exitCode, 2);
+    EXPECT_NE(over.errors.find("--seed"), std::string::npos) << over.errors;
+    EXPECT_TRUE(over.dumps.empty());
+}
+
+// What the game cannot do as asked is said on standard error, with the exit code 2.
+TEST(CommandLineTest, OptionsThatCannotBeCarriedOutAreRefusedWithAMessage) {
+    TempDir work;
+    const std::string dir = work.Path();
+    const std::string script = dir + "/script.txt";
+    std::ofstream(script) << "dump\n";
+    struct Case {
+        std::string arguments;
+        std::string says;
+    };
+    std::vector<Case> cases = {
+        {"--simulate 2 --histogram " + dir + "/missing/turns.svg", dir + "/missing/turns.svg"},
+        {"--simulate 2 --histogram " + dir, dir},
+        // Opens, but no byte can be written there.
+        {"--simulate 2 --histogram /dev/full", "/dev/full"},
+        {"--headless --script " + dir, dir},
+        {"--simulate 2 --script " + script, "--script"},
+        {"--simulate 2 --data-dir " + dir, "--data-dir"},
+    };
+    if (geteuid() != 0) {
+        const std::string locked = dir + "/locked.svg";
+        std::ofstream(locked) << "kept";
+        ::chmod(locked.c_str(), 0444);
+        cases.push_back({"--simulate 2 --histogram " + locked, locked});
+    }
+    for (const Case& c : cases) {
+        const std::string errors = dir + "/errors.txt";
+        const std::string command = std::string(BERRYKEEP_BINARY) + " " + c.arguments +
+                                    " </dev/null >/dev/null 2>" + errors;
+        const int status = std::system(command.c_str());
+        std::ifstream in(errors);
+        const std::string said((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(WEXITSTATUS(status), 2) << c.arguments;
+        EXPECT_NE(said.find(c.says), std::string::npos) << c.arguments << " said: " << said;
+    }
+}
+
+#ifdef BERRYKEEP_HAS_SDL
+TEST(CommandLineTest, WithoutADisplayTheWindowedGameSaysSoAndStops) {
+    TempDir work;
+    const std::string errors = work.Path() + "/errors.txt";
+    // The window would be invisible: without a display nobody asked for SDL's offscreen one.
+    const std::string command =
+        "env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy timeout 60 " +
+        std::string(BERRYKEEP_BINARY) + " --data-dir " + work.Path() + " </dev/null >/dev/null 2>" +
+        errors;
+    const int status = std::system(command.c_str());
+    std::ifstream in(errors);
+    const std::string said((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(WEXITSTATUS(status), 1) << said;
+    EXPECT_NE(said.find("no display"), std::string::npos) << said;
+}
+#endif
 
 }  // namespace

@@ -111,6 +111,10 @@ bool SdlBackend::openWindow() {
     return true;
 }
 
+bool SdlBackend::Windowless() const {
+    return isOffscreenDriver();
+}
+
 bool SdlBackend::HasAudio() const {
     return sound_ != nullptr && sound_->IsOpen();
 }

@@ -61,6 +61,8 @@ public:
 
     // False when no window or renderer could be made; the reason was logged.
     [[nodiscard]] bool IsOpen() const { return renderer_ != nullptr; }
+    // The window is SDL's offscreen or dummy one, which nobody sees.
+    [[nodiscard]] bool Windowless() const;
     [[nodiscard]] bool HasAudio() const;
     // Sounds heard now, and the volume (0..1) a source plays at or -1 when it plays nowhere.
     [[nodiscard]] int PlayingCount() const;
