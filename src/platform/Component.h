@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/BlockPool.h"
 #include "platform/Handle.h"
 
 namespace platform {
@@ -14,6 +15,9 @@ class SceneObject;
 class Component : public Tracked {
 public:
     ~Component() override = default;
+
+    static void* operator new(std::size_t size) { return AllocateBlock(size); }
+    static void operator delete(void* block, std::size_t size) { FreeBlock(block, size); }
 
     [[nodiscard]] SceneObject& gameObject() const { return *owner_; }
     [[nodiscard]] Scene& scene() const;

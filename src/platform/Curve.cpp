@@ -4,9 +4,15 @@
 
 namespace platform {
 
-Curve::Curve(std::vector<Keyframe> keys) : keys_(std::move(keys)) {
-    std::stable_sort(keys_.begin(), keys_.end(),
+Curve::Curve(std::vector<Keyframe> keys) {
+    std::stable_sort(keys.begin(), keys.end(),
                      [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    keys_ = std::make_shared<const std::vector<Keyframe>>(std::move(keys));
+}
+
+const std::vector<Keyframe>& Curve::Keys() const {
+    static const std::vector<Keyframe> none;
+    return keys_ != nullptr ? *keys_ : none;
 }
 
 Curve Curve::Linear() {
@@ -14,21 +20,22 @@ Curve Curve::Linear() {
 }
 
 float Curve::Evaluate(float time) const {
-    if (keys_.empty()) {
+    const std::vector<Keyframe>& keys = Keys();
+    if (keys.empty()) {
         return 0;
     }
-    if (time <= keys_.front().time) {
-        return keys_.front().value;
+    if (time <= keys.front().time) {
+        return keys.front().value;
     }
-    if (time >= keys_.back().time) {
-        return keys_.back().value;
+    if (time >= keys.back().time) {
+        return keys.back().value;
     }
     std::size_t i = 1;
-    while (keys_[i].time < time) {
+    while (keys[i].time < time) {
         ++i;
     }
-    const Keyframe& a = keys_[i - 1];
-    const Keyframe& b = keys_[i];
+    const Keyframe& a = keys[i - 1];
+    const Keyframe& b = keys[i];
     const float dt = b.time - a.time;
     if (dt <= 0) {
         return b.value;

@@ -1,5 +1,6 @@
 #include "platform/ParticleEmitter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Scene.h"
@@ -13,6 +14,11 @@ float ParticleEmitter::next(float lo, float hi) {
 
 void ParticleEmitter::Emit(int count) {
     const Vec3 origin = gameObject().worldPosition();
+    // A burst grows the list once, not particle by particle.
+    const std::size_t needed = particles_.size() + static_cast<std::size_t>(std::max(count, 0));
+    if (needed > particles_.capacity()) {
+        particles_.reserve(std::max(needed, 2 * particles_.capacity()));
+    }
     for (int i = 0; i < count; ++i) {
         const float angle = next(0, 6.2831853f);
         const float speed = next(minSpeed, maxSpeed);

@@ -70,12 +70,17 @@ SceneObject& Scene::Instantiate(const ObjectTemplate& recipe) {
     if (building_ == 0) {
         // Awake may itself instantiate templates, which then add to the list.
         while (!pendingAwake_.empty()) {
-            auto batch = std::exchange(pendingAwake_, {});
+            // Swapped, not moved out, so both lists keep their room for the next template.
+            std::vector<Handle<Component>> batch;
+            batch.swap(awakening_);
+            batch.clear();
+            batch.swap(pendingAwake_);
             for (auto& handle : batch) {
                 if (Component* c = handle.get()) {
                     c->Awake();
                 }
             }
+            batch.swap(awakening_);
         }
     }
     return root;

@@ -15,6 +15,8 @@ class SceneObject : public Tracked {
 public:
     SceneObject(Scene& scene, std::string name);
     ~SceneObject() override;
+    static void* operator new(std::size_t size) { return AllocateBlock(size); }
+    static void operator delete(void* block, std::size_t size) { FreeBlock(block, size); }
 
     std::string name;
 

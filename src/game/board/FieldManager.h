@@ -164,8 +164,12 @@ template <class T>
 std::vector<T*> FieldManager::GetTargetFields(FieldType fieldType, int x, int y,
                                               const std::vector<Int2>& pattern) const {
     std::vector<T*> found;
-    for (FieldBase* field : GetTargetFields(x, y, pattern)) {
-        if (field->fieldType() != fieldType) {
+    found.reserve(pattern.size());
+    for (const Int2& offset : pattern) {
+        FieldBase* field = IsOutOfBounds(x + offset.x, y + offset.y)
+                               ? nullptr
+                               : gameData->fields.Get(x + offset.x, y + offset.y);
+        if (field == nullptr || field->fieldType() != fieldType) {
             continue;
         }
         if (T* typed = dynamic_cast<T*>(field)) {

@@ -39,6 +39,7 @@ bool FieldManager::IsUsableField(int x, int y) const {
 std::vector<FieldBase*> FieldManager::GetTargetFields(int x, int y,
                                                       const std::vector<Int2>& pattern) const {
     std::vector<FieldBase*> found;
+    found.reserve(pattern.size());
     for (const Int2& offset : pattern) {
         if (!IsOutOfBounds(x + offset.x, y + offset.y)) {
             found.push_back(gameData->fields.Get(x + offset.x, y + offset.y));

@@ -14,14 +14,18 @@ void FieldHuman::Start() {
     Tutorial::CompletedStep(Tutorial::Step::OneHouseBuild);
 }
 
-std::vector<Int2> FieldHuman::GetAttackPattern() const {
+const std::vector<Int2>& FieldHuman::GetAttackPattern() const {
+    // Read once: every turn asks for the pattern of every home, several times.
+    static const std::vector<Int2> plus = Patterns::Plus();
+    static const std::vector<Int2> plusTwo = Patterns::PlusTwo();
+    static const std::vector<Int2> plusThree = Patterns::PlusThree();
     if (customValue <= 1) {
-        return Patterns::Plus();
+        return plus;
     }
     if (customValue == 2) {
-        return Patterns::PlusTwo();
+        return plusTwo;
     }
-    return Patterns::PlusThree();
+    return plusThree;
 }
 
 void FieldHuman::DealDamageToMonster() {

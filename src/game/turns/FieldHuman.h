@@ -23,7 +23,7 @@ public:
     // Preparation: mark every tile in range, which is what the range overlay shows.
     void DealDamageToAll();
     // Wider with every level: the neighbours, then two and three cells along rows and columns.
-    [[nodiscard]] std::vector<Int2> GetAttackPattern() const;
+    [[nodiscard]] const std::vector<Int2>& GetAttackPattern() const;
 
     // One per level; the last is the castle.
     std::vector<platform::Sprite> texStates;

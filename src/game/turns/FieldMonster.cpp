@@ -15,8 +15,11 @@ void FieldMonster::Start() {
     Tutorial::CompletedStep(Tutorial::Step::FiveMonsterAppeared);
 }
 
-std::vector<Int2> FieldMonster::GetAttackPattern() const {
-    return customValue < 3 ? Patterns::Plus() : Patterns::Circle();
+const std::vector<Int2>& FieldMonster::GetAttackPattern() const {
+    // Read once: every turn asks for the pattern of every monster, several times.
+    static const std::vector<Int2> plus = Patterns::Plus();
+    static const std::vector<Int2> circle = Patterns::Circle();
+    return customValue < 3 ? plus : circle;
 }
 
 void FieldMonster::DealDamageToHuman() {

@@ -30,7 +30,7 @@ public:
     void DealDamageToHuman();
     void DealDamageToCrop();
     // The neighbours below the top strength; all eight surrounding cells from it on.
-    [[nodiscard]] std::vector<Int2> GetAttackPattern() const;
+    [[nodiscard]] const std::vector<Int2>& GetAttackPattern() const;
     // Whether the hits counted so far leave it on the board.
     [[nodiscard]] bool WillBeAliveAfterThisTurn() const;
     // Draws it and sets its arrows; true when an arrow is shown.

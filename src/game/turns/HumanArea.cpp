@@ -45,15 +45,24 @@ bool HumanArea::IsCopyTo(const std::vector<bool>* from, const std::vector<bool>*
 }
 
 int HumanArea::ChooseEntry(int damageOnItself, const std::vector<bool>& dirs) {
-    if (damageOnItself < 1) {
+    if (damageOnItself < 1 || dirs.size() != 4) {
         return 0;
     }
-    for (const Shape& shape : shapes()) {
-        if (IsCopyTo(&dirs, &shape.dirs)) {
-            return shape.entry;
+    // The shapes' first matches, by the four neighbours as bits: every cell asks, every turn.
+    static const std::array<int, 16> byNeighbours = [] {
+        std::array<int, 16> entries{};
+        entries.fill(-1);
+        for (const Shape& shape : shapes()) {
+            const int bits =
+                shape.dirs[0] | shape.dirs[1] << 1 | shape.dirs[2] << 2 | shape.dirs[3] << 3;
+            if (entries[bits] < 0) {
+                entries[bits] = shape.entry;
+            }
         }
-    }
-    return 0;
+        return entries;
+    }();
+    const int entry = byNeighbours[dirs[0] | dirs[1] << 1 | dirs[2] << 2 | dirs[3] << 3];
+    return entry < 0 ? 0 : entry;
 }
 
 void HumanArea::UpdateTexture(int damageOnItself, const std::vector<bool>& dirs) {

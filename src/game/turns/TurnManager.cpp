@@ -194,9 +194,12 @@ GameData* TurnManager::UpdateHumanArea(GameData* gameData) {
         return !FieldManager::IsOutOfBounds(fields, x, y) && fields.Get(x, y)->damageByHuman > 0;
     };
     auto& overlays = FieldManager::Instance().humanArea;
+    std::vector<bool> dirs(4);  // left, up, right, down
     sweep(*gameData, [&](FieldBase& field, int x, int y) {
-        const std::vector<bool> dirs{covered(x - 1, y), covered(x, y + 1), covered(x + 1, y),
-                                     covered(x, y - 1)};
+        dirs[0] = covered(x - 1, y);
+        dirs[1] = covered(x, y + 1);
+        dirs[2] = covered(x + 1, y);
+        dirs[3] = covered(x, y - 1);
         if (x < 0 || y < 0 || x >= static_cast<int>(overlays.size()) ||
             y >= static_cast<int>(overlays[x].size())) {
             return;
