@@ -12,6 +12,19 @@
 #endif
 
 namespace platform {
+
+#ifdef BERRYKEEP_PLAIN_HEAP
+
+void* AllocateBlock(std::size_t size) {
+    return ::operator new(size);
+}
+
+void FreeBlock(void* block, std::size_t /*size*/) noexcept {
+    ::operator delete(block);
+}
+
+#else
+
 namespace {
 
 constexpr std::size_t kStep = 16;
@@ -33,35 +46,33 @@ std::size_t sizeClass(std::size_t size) {
 }  // namespace
 
 void* AllocateBlock(std::size_t size) {
-#ifndef BERRYKEEP_PLAIN_HEAP
-    if (size <= kLargest) {
-        const std::size_t index = sizeClass(size);
-        Unused*& head = freeLists()[index];
-        if (head != nullptr) {
-            Unused* block = head;
-            head = block->next;
-            return block;
-        }
+    if (size > kLargest) {
+        return ::operator new(size);
+    }
+    const std::size_t index = sizeClass(size);
+    Unused*& head = freeLists()[index];
+    if (head == nullptr) {
         return ::operator new(index* kStep);
     }
-#endif
-    return ::operator new(size);
+    Unused* block = head;
+    head = block->next;
+    return block;
 }
 
 void FreeBlock(void* block, std::size_t size) noexcept {
     if (block == nullptr) {
         return;
     }
-#ifndef BERRYKEEP_PLAIN_HEAP
-    if (size <= kLargest) {
-        Unused*& head = freeLists()[sizeClass(size)];
-        auto* freed = static_cast<Unused*>(block);
-        freed->next = head;
-        head = freed;
+    if (size > kLargest) {
+        ::operator delete(block);
         return;
     }
-#endif
-    ::operator delete(block, size);
+    Unused*& head = freeLists()[sizeClass(size)];
+    auto* freed = static_cast<Unused*>(block);
+    freed->next = head;
+    head = freed;
 }
+
+#endif
 
 }  // namespace platform

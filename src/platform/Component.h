@@ -39,8 +39,10 @@ protected:
     virtual void Awake() {}
     // Once, before the first per-frame step.
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // A component without its own per-frame steps is not called for them again: most are
+    // drawers, and a frame would otherwise visit every one of them twice for nothing.
+    virtual void Update() { updates_ = false; }
+    virtual void LateUpdate() { lateUpdates_ = false; }
     // Pointer pressed over this object's collision shape; released after a press on it.
     virtual void OnPointerDown() {}
     virtual void OnPointerUp() {}
@@ -53,6 +55,8 @@ private:
     std::uint64_t order_ = 0;
     std::size_t slot_ = 0;  // index in the scene's list of components
     bool started_ = false;
+    bool updates_ = true;
+    bool lateUpdates_ = true;
     bool destroyed_ = false;
 };
 

@@ -90,6 +90,7 @@ void Scene::registerComponent(Component& component) {
     component.order_ = nextOrder_++;
     component.slot_ = components_.size();
     components_.push_back(&component);
+    unstarted_.emplace_back(&component);
     if (building_ > 0) {
         pendingAwake_.emplace_back(&component);
     } else {
@@ -196,15 +197,23 @@ double Scene::NextDelayedCallIn() const {
 }
 
 void Scene::runStarts(std::uint64_t createdBefore) {
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c == nullptr || c->started_ || c->destroyed_ || c->order_ >= createdBefore ||
-            !c->IsActiveAndEnabled()) {
+    // Only the components not started yet are looked at; those that cannot start now (created
+    // this frame, or inactive) wait in creation order. A Start may create more, which wait too.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < unstarted_.size(); ++i) {
+        const Handle<Component> handle = unstarted_[i];
+        Component* c = handle.get();
+        if (c == nullptr || c->destroyed_ || c->started_) {
+            continue;
+        }
+        if (c->order_ >= createdBefore || !c->IsActiveAndEnabled()) {
+            unstarted_[kept++] = handle;
             continue;
         }
         c->started_ = true;
         c->Start();
     }
+    unstarted_.resize(kept);
 }
 
 void Scene::runDelayedCalls() {
@@ -261,7 +270,8 @@ void Scene::RunFrame(float deltaTime, const std::function<void()>& draw) {
 
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c != nullptr && c->started_ && !c->destroyed_ && c->IsActiveAndEnabled()) {
+        if (c != nullptr && c->updates_ && c->started_ && !c->destroyed_ &&
+            c->IsActiveAndEnabled()) {
             c->Update();
         }
     }
@@ -270,7 +280,8 @@ void Scene::RunFrame(float deltaTime, const std::function<void()>& draw) {
 
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c != nullptr && c->started_ && !c->destroyed_ && c->IsActiveAndEnabled()) {
+        if (c != nullptr && c->lateUpdates_ && c->started_ && !c->destroyed_ &&
+            c->IsActiveAndEnabled()) {
             c->LateUpdate();
         }
     }

@@ -127,7 +127,9 @@ private:
     std::vector<ObjectTemplate> templates_;
     std::vector<DelayedCall> delayed_;
     std::vector<Handle<Component>> pendingAwake_;
-    std::vector<Handle<Component>> awakening_;  // the batch being awoken, kept for its room
+    std::vector<Handle<Component>> awakening_;
+    std::vector<Handle<Component>>
+        unstarted_;  // in creation order  // the batch being awoken, kept for its room
     std::vector<Handle<Component>> pressed_;
     std::vector<Handle<SceneObject>> destroyAtEnd_;
     std::vector<Handle<Component>> destroyComponentsAtEnd_;
