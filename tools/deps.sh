@@ -8,7 +8,7 @@ libs=(libsqlite3-dev libsodium-dev nlohmann-json3-dev
       libsdl2-dev libstb-dev
       librsvg2-bin optipng sox fonts-dejavu-core fonttools)
 testing=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev python3 sqlite3
-         emscripten chromium nodejs npm libstb-dev)
+         emscripten chromium nodejs npm libstb-dev firefox-esr webkit2gtk-driver xvfb)
 
 wanted=("${build[@]}" "${libs[@]}")
 if [ "${1:-}" = "test" ]; then

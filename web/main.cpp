@@ -15,6 +15,8 @@
 #include "app/ScriptedMode.h"
 #include "app/Tuning.h"
 #include "app/TurnPhoneScreen.h"
+#include "game/persistence/Progress.h"
+#include "game/presentation/Menu.h"
 #include "platform/Backend.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -49,6 +51,40 @@ EM_JS(void, berrykeep_page_ready, (int drawable), {
 });
 // clang-format on
 
+// Asks the browser to keep the site's storage through storage pressure, where it decides that
+// by itself. Where it would put a question over the game instead (or was told no), nothing is
+// asked: the game is the same either way, only more likely to be evicted.
+// clang-format off
+EM_JS(void, berrykeep_keep_storage, (), {
+    const storage = navigator.storage;
+    if (!storage || !storage.persist || !storage.persisted) {
+        return;
+    }
+    const ask = (state) => {
+        if (state === "prompt" || state === "denied") {
+            console.info("[Preferences] Persistent storage not asked for: the browser would ask " +
+                         "the player.");
+            return;
+        }
+        storage.persist().then((granted) => {
+            console.info("[Preferences] Persistent storage " +
+                         (granted ? "granted." : "not granted; the browser may evict it."));
+        }, () => {});
+    };
+    storage.persisted().then((already) => {
+        if (already) {
+            return;
+        }
+        if (!navigator.permissions || !navigator.permissions.query) {
+            ask("unknown");
+            return;
+        }
+        navigator.permissions.query({ name: "persistent-storage" })
+            .then((status) => ask(status.state), () => ask("unknown"));
+    }, () => {});
+});
+// clang-format on
+
 // Lives as long as the page: the main loop never returns to main.
 struct Game {
     platform::WebPreferenceStore store;
@@ -61,9 +97,25 @@ struct Game {
     long sleepTimer = 0;  // while the page sleeps
     bool asleep = false;
     std::uint64_t framesRun = 0;
+    platform::Handle<Menu> menu;
+    bool onStartScreen = false;
+    bool storageAsked = false;
 };
 
 std::unique_ptr<Game> game;
+
+// Storage is worth keeping once the player has something in it: the tutorial done or a record.
+// The moment is the start screen's, never the middle of a game.
+void keepStorageWhenItMatters() {
+    const Menu* menu = game->menu.get();
+    const bool onStart = menu != nullptr && menu->CurrentScreen() == Menu::Screen::Start;
+    const bool arrived = onStart && !game->onStartScreen;
+    game->onStartScreen = onStart;
+    if (arrived && (Progress::GetCompletedTutorial() || Progress::GetBestTurns() > 0)) {
+        game->storageAsked = true;
+        berrykeep_keep_storage();
+    }
+}
 
 void wake(void* = nullptr) {
     if (!game->asleep) {
@@ -76,6 +128,8 @@ void wake(void* = nullptr) {
 
 void frame() {
     Game& g = *game;
+    // A saved game written when the page was hidden goes into its keys before anything reads.
+    g.store.FinishSave();
     const float deltaTime = g.backend->BeginFrame(g.scene);
     // Held sideways, the game waits behind the "turn your phone" screen: drawn, not run.
     if (g.turnPhone->Update(g.backend->HeldSideways())) {
@@ -84,6 +138,9 @@ void frame() {
         g.scene.RunFrame(deltaTime, [&] { g.backend->Draw(g.scene); });
     }
     ++game->framesRun;
+    if (!game->storageAsked) {
+        keepStorageWhenItMatters();
+    }
     if (game->backend->LastFrameChanged() || !game->backend->IsOpen()) {
         return;
     }
@@ -126,6 +183,7 @@ int main() {
     game->parts = BuildGameScene(game->scene, game->tuning);
     game->turnPhone = std::make_unique<TurnPhoneScreen>(game->scene, game->tuning);
     game->backend->OnWake([] { wake(); });
+    game->menu = platform::Handle<Menu>(game->scene.FindFirst<Menu>());
     berrykeep_page_ready(drawable ? 1 : 0);
     emscripten_set_main_loop(frame, 0, true);
     return 0;

@@ -2,6 +2,8 @@
 // the device's pixel ratio, touches and clicks play the game as the rules say (one action per
 // tap, whatever the browser sends for it), the game is saved when the page is hidden or left, a
 // saved game is offered again, and the page keeps working offline once it has been loaded.
+// Persistent storage is asked for only at the start screen of a player with something to keep,
+// and never where the browser would ask the player; a sound that cannot start is said once.
 //
 //   BERRYKEEP_SITE=build-web/site BERRYKEEP_TEST_OUTPUT=out node tests/web/browser.test.mjs
 import assert from 'node:assert/strict';
@@ -10,6 +12,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { chromium } from 'playwright-core';
+import { PAGE_PROBE, PROBE_AFTER_START } from './page_probe.mjs';
 import { startSite } from './site_server.mjs';
 
 const site = path.resolve(process.env.BERRYKEEP_SITE || 'build-web/site');
@@ -61,10 +64,15 @@ after(async () => {
   await server?.close();
 });
 
-// A phone with a fresh profile; `storage` is put into localStorage before the game first starts.
-async function openPhone(t, storage) {
+// A phone with a fresh profile; `storage` is put into localStorage before the game first starts,
+// and `initScript` runs in the page before the page's own scripts.
+async function openPhone(t, storage, initScript) {
   const context = await browser.newContext(phone);
   t.after(() => context.close());
+  await context.addInitScript(PAGE_PROBE);
+  if (initScript) {
+    await context.addInitScript(initScript);
+  }
   if (storage) {
     await context.addInitScript((values) => {
       if (location.protocol === 'http:' && !sessionStorage.getItem('seeded')) {
@@ -79,7 +87,9 @@ async function openPhone(t, storage) {
   const page = await context.newPage();
   const problems = [];
   page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  const messages = [];
   page.on('console', (message) => {
+    messages.push(message.text());
     // A page that is not ours (the manifest, opened on its own) makes the browser ask for a
     // favicon the site does not have.
     if (message.type() === 'error' && !message.location().url.endsWith('/favicon.ico')) {
@@ -88,7 +98,7 @@ async function openPhone(t, storage) {
   });
   t.after(() => assert.deepEqual(problems, [], 'the page reported errors'));
   await load(page, () => page.goto(server.url));
-  return { context, page };
+  return { context, page, messages };
 }
 
 async function load(page, navigate) {
@@ -101,11 +111,18 @@ async function load(page, navigate) {
       return false;
     }
   }, null, { timeout: 30000 });
+  await page.evaluate(PROBE_AFTER_START);
 }
 
 const dump = async (page) => JSON.parse(await page.evaluate(() => window.berrykeep_dump()));
 const pointer = async (page) => JSON.parse(await page.evaluate(() => window.berrykeep_pointer()));
 const storage = (page) => page.evaluate(() => ({ ...localStorage }));
+const probe = (page) => page.evaluate(() => JSON.parse(sessionStorage.getItem('berrykeep.probe')));
+// The values as the store reads them: its keys, under its journal where that is not spread yet.
+const savedValues = (page) => page.evaluate(() => {
+  const journal = localStorage.getItem('berrykeep.pendingWrite');
+  return { ...localStorage, ...Object.fromEntries(journal ? JSON.parse(journal) : []) };
+});
 
 async function locate(page, name) {
   const at = JSON.parse(await page.evaluate((what) => window.berrykeep_locate(what), name));
@@ -197,7 +214,7 @@ async function setHidden(page, hidden) {
       configurable: true,
       get: () => (isHidden ? 'hidden' : 'visible'),
     });
-    document.dispatchEvent(new Event('visibilitychange'));
+    document.dispatchEvent(new Event('visibilitychange', { bubbles: true }));
   }, hidden);
 }
 
@@ -317,15 +334,21 @@ test('hiding the page saves the game, and the start screen then offers to contin
   assert.equal((await storage(page)).CONTINUE_TURNS, 'i:12', 'nothing is saved before the page hides');
 
   await setHidden(page, true);
-  const saved = await storage(page);
+  const saved = await savedValues(page);
   assert.equal((await pointer(page)).paused, true);
   assert.equal(saved.CONTINUE_TURNS, 'i:1');
   assert.equal(saved.CONTINUE_GAMESTATE, `s:${state.board}`);
   assert.equal(saved.CONTINUE_CROPS, `i:${state.crops}`);
   assert.equal(saved.CONTINUE_ISGAMEOVER, 'b:0');
-  assert.equal(saved['berrykeep.pendingWrite'], undefined, 'the save finished');
+  // A page being hidden may be given little time: the save is one write, nothing more.
+  const hide = (await probe(page)).saves.at(-1);
+  assert.deepEqual([hide.type, hide.hidden, hide.writes], ['visibilitychange', true, 1]);
+  t.diagnostic(`chromium: the hide handler took ${hide.ms.toFixed(2)} ms`);
   await setHidden(page, false);
   assert.equal((await pointer(page)).paused, false);
+  // Shown again, the next frame spreads the save into its keys.
+  await page.waitForFunction(() => localStorage.getItem('berrykeep.pendingWrite') === null &&
+    localStorage.getItem('CONTINUE_TURNS') === 'i:1');
 
   await load(page, () => page.reload());
   assert.equal((await dump(page)).startCaption, 'continue');
@@ -343,8 +366,72 @@ test('leaving the page saves the game even when no visibility change comes first
   await page.evaluate(() => window.addEventListener('visibilitychange', (e) => e.stopImmediatePropagation(), true));
   await page.goto('about:blank');
   await load(page, () => page.goto(server.url));
+  const leave = (await probe(page)).saves.find((save) => save.type === 'pagehide');
+  assert.equal(leave.writes, 1, 'leaving writes the save in one write');
+  t.diagnostic(`chromium: the pagehide handler took ${leave.ms.toFixed(2)} ms`);
   assert.equal((await dump(page)).startCaption, 'continue');
   assert.equal((await startGame(page, 'game')).board, state.board);
+});
+
+// The browser's answer about persistent storage, as a page would read it; the real persist() is
+// called (Chromium decides by itself and never asks the player).
+const PERMISSION = (state) => `(() => {
+  const query = navigator.permissions.query.bind(navigator.permissions);
+  navigator.permissions.query = (what) =>
+    what && what.name === 'persistent-storage' ? Promise.resolve({ state: '${state}' }) : query(what);
+})();`;
+
+test('persistent storage is asked for at the start screen, only with something to keep and where the browser would not ask the player', async (t) => {
+  const rows = [
+    { name: 'a returning player, the browser decides', storage: RETURNING_PLAYER, permission: 'granted',
+      asked: 1, line: /Persistent storage (granted|not granted)/ },
+    { name: 'a returning player, the browser would ask', storage: RETURNING_PLAYER, permission: 'prompt',
+      asked: 0, line: /Persistent storage not asked for/ },
+    { name: 'the first visit: nothing to keep yet', storage: null, permission: 'granted', asked: 0 },
+  ];
+  for (const row of rows) {
+    await t.test(row.name, async (t) => {
+      const { context, page, messages } = await openPhone(t, row.storage, PERMISSION(row.permission));
+      if (row.line) {
+        await until(page, `${row.name}: the answer`, () => messages.some((line) => row.line.test(line)));
+      } else {
+        // Long enough into the tutorial for an ask at the start to have been made.
+        await startGame(page, 'tutorial');
+        const centre = await locate(page, 'cell 2 2');
+        await page.touchscreen.tap(centre.x, centre.y);
+        await until(page, 'the first turn', (s) => s.turns === 1);
+      }
+      assert.equal((await probe(page)).persistAsked, row.asked, `${row.name}: asked`);
+      await context.close();
+    });
+  }
+});
+
+test('sound that cannot start is said once with a small sign, and play goes on', async (t) => {
+  // A browser without a sound output: the context stays suspended and resume() never settles.
+  const { page } = await openPhone(t, RETURNING_PLAYER, `(() => {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    Object.defineProperty(Context.prototype, 'state', { get: () => 'suspended' });
+    Context.prototype.resume = () => new Promise(() => {});
+  })();`);
+  const sign = () => page.evaluate(() => !document.getElementById('muted').hidden);
+  assert.equal(await sign(), false, 'no sign before the sound is tried');
+  await startGame(page, 'game');
+  await page.waitForFunction(() => !document.getElementById('muted').hidden);
+  await shot(page, 'muted');
+
+  // The game plays on, and neither more touches nor a page shown again bring the sign back.
+  const before = await dump(page);
+  const [x, y] = emptyCells(before.board)[0];
+  const at = await locate(page, `cell ${x} ${y}`);
+  await page.touchscreen.tap(at.x, at.y);
+  await until(page, 'a turn with no sound', (s) => s.turns === before.turns + 1);
+  await setHidden(page, true);
+  await setHidden(page, false);
+  await page.waitForFunction(() => document.getElementById('muted').hidden, null, { timeout: 10000 });
+  await page.touchscreen.tap(at.x, at.y);
+  await page.waitForTimeout(2000);  // past the moment a sound is given to start
+  assert.deepEqual((await probe(page)).mutedShown, [1]);
 });
 
 test('a save cut off half-way is finished at the next start, never read half done', async (t) => {

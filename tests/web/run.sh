@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The browser tests: Playwright drives Debian's Chromium over the built site.
+# The browser tests: Playwright drives Debian's Chromium over the built site; Firefox ESR and
+# WebKitGTK are driven over WebDriver (tests/web/webdriver.mjs) on X displays of their own.
 #   run.sh SITE_DIR OUTPUT_DIR             the site is built already (tools/web.sh build)
 #   run.sh --build BUILD_DIR OUTPUT_DIR    builds the web app into BUILD_DIR first (emcmake)
 # Screenshots land in OUTPUT_DIR. playwright-core comes from npm (tests/web/package-lock.json);

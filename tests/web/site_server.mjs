@@ -1,6 +1,7 @@
 // A static server for the built site on 127.0.0.1, on a free port. `swVersion` stands for a new
 // build: the service worker is then served with that version, as the next build would write it.
 // `requests` lists what was asked for (path, bytes sent, when), for tests of what a visit fetches.
+// `headScript`, when given, is put into the page as its first script (what a test watches with).
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -15,7 +16,7 @@ const TYPES = {
   '.webmanifest': 'application/manifest+json',
 };
 
-export async function startSite(root) {
+export async function startSite(root, { headScript } = {}) {
   const state = { swVersion: null, requests: [] };
   const sockets = new Set();
   const server = http.createServer((request, response) => {
@@ -28,6 +29,9 @@ export async function startSite(root) {
     let body = fs.readFileSync(file);
     if (name === 'sw.js' && state.swVersion) {
       body = body.toString().replace(/const VERSION = '[^']*'/, `const VERSION = '${state.swVersion}'`);
+    }
+    if (name === 'index.html' && headScript) {
+      body = body.toString().replace('<head>', () => `<head>\n<script>${headScript}</script>`);
     }
     state.requests.push({ path: '/' + name, bytes: body.length, at: Date.now() });
     response.writeHead(200, {

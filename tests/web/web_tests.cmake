@@ -1,5 +1,6 @@
 # The browser test: builds the web app with emscripten into a folder of this build and plays it
-# in Chromium through Playwright. Only where the tools are installed (tools/deps.sh test).
+# in Chromium through Playwright, then in Firefox ESR and WebKitGTK over WebDriver (each skipped
+# where it is not installed). Only where the tools are installed (tools/deps.sh test).
 find_program(BERRYKEEP_EMCMAKE emcmake)
 find_program(BERRYKEEP_CHROMIUM NAMES chromium chromium-browser)
 find_program(BERRYKEEP_NODE NAMES node nodejs)

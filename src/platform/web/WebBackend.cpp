@@ -22,12 +22,39 @@ constexpr double kLongestFrame = 0.25;
 
 WebBackend* lifecycleTarget = nullptr;
 
-// Leaving the page (closing the tab, navigating away, the back/forward cache) is not always
-// preceded by a visibility change, so it pauses the game too; being shown again resumes it.
+// The page going to the background (hidden) or away (pagehide: closing the tab, navigating,
+// the back/forward cache, which need not come after a visibility change) pauses the game, and
+// the game saves as it pauses; shown again, it resumes. A browser that is quitting may cut short
+// any script still running in these events, so exactly one handler does the saving as the page
+// goes, and the listeners that could only repeat it are taken off until the page is back.
 // clang-format off
 EM_JS(void, berrykeep_listen_page_lifecycle, (), {
-    window.addEventListener("pagehide", () => _berrykeep_page_lifecycle(1));
-    window.addEventListener("pageshow", () => _berrykeep_page_lifecycle(document.hidden ? 1 : 0));
+    const pause = (hidden) => _berrykeep_page_lifecycle(hidden ? 1 : 0);
+    const onVisibility = () => {
+        if (document.hidden) {
+            window.removeEventListener("pagehide", onPageHide);
+            pause(true);
+        } else {
+            window.addEventListener("pagehide", onPageHide);
+            pause(false);
+        }
+    };
+    const onPageHide = () => {
+        window.removeEventListener("pagehide", onPageHide);
+        document.removeEventListener("visibilitychange", onVisibility);
+        window.addEventListener("pageshow", onPageShow);
+        pause(true);
+    };
+    const onPageShow = () => {
+        window.removeEventListener("pageshow", onPageShow);
+        document.addEventListener("visibilitychange", onVisibility);
+        if (!document.hidden) {
+            window.addEventListener("pagehide", onPageHide);
+        }
+        pause(document.hidden);
+    };
+    document.addEventListener("visibilitychange", onVisibility);
+    window.addEventListener("pagehide", onPageHide);
 });
 // clang-format on
 
@@ -159,11 +186,6 @@ void WebBackend::setPaused(bool paused) {
     if (!paused) {
         lastFrameTime_ = emscripten_get_now();
     }
-}
-
-int WebBackend::onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* self) {
-    static_cast<WebBackend*>(self)->setPaused(event->hidden != 0);
-    return 0;
 }
 
 int WebBackend::onResize(int, const EmscriptenUiEvent*, void* self) {

@@ -14,7 +14,6 @@
 
 struct EmscriptenTouchEvent;
 struct EmscriptenMouseEvent;
-struct EmscriptenVisibilityChangeEvent;
 struct EmscriptenUiEvent;
 
 namespace platform {
@@ -86,7 +85,6 @@ private:
 
     static int onTouch(int type, const EmscriptenTouchEvent* event, void* self);
     static int onMouse(int type, const EmscriptenMouseEvent* event, void* self);
-    static int onVisibility(int type, const EmscriptenVisibilityChangeEvent* event, void* self);
     static int onResize(int type, const EmscriptenUiEvent* event, void* self);
     static int onContextLost(int type, const void* reserved, void* self);
     static int onContextRestored(int type, const void* reserved, void* self);

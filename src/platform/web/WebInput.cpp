@@ -45,7 +45,6 @@ void WebBackend::listen() {
           "mousemove");
     check(emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &onMouse),
           "mouseup");
-    check(emscripten_set_visibilitychange_callback(this, true, &onVisibility), "visibilitychange");
     check(emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &onResize),
           "resize");
     check(emscripten_set_webglcontextlost_callback(canvas, this, true, &onContextLost),

@@ -2,6 +2,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <charconv>
 #include <system_error>
 
@@ -10,7 +11,7 @@
 namespace platform {
 namespace {
 
-// Results: 1 usable; 0 not usable. A journal left by a save that was cut off is finished here.
+// Results: 1 usable; 0 not usable.
 // clang-format off
 EM_JS(int, berrykeep_storage_open, (), {
     try {
@@ -18,24 +19,9 @@ EM_JS(int, berrykeep_storage_open, (), {
         const probe = "berrykeep.probe";
         storage.setItem(probe, "1");
         storage.removeItem(probe);
-        const pending = storage.getItem("berrykeep.pendingWrite");
-        if (pending !== null) {
-            for (const pair of JSON.parse(pending)) {
-                storage.setItem(pair[0], pair[1]);
-            }
-            storage.removeItem("berrykeep.pendingWrite");
-            console.info("[Preferences] Finished a save that was cut off.");
-        }
     } catch (error) {
         console.warn("[Preferences] localStorage cannot be used: " + error);
         return 0;
-    }
-    // Site data may be evicted under storage pressure unless the browser agrees to keep it.
-    if (navigator.storage && navigator.storage.persist) {
-        navigator.storage.persist().then((granted) => {
-            console.info("[Preferences] Persistent storage " +
-                         (granted ? "granted." : "not granted; the browser may evict it."));
-        }, () => {});
     }
     return 1;
 });
@@ -64,25 +50,32 @@ EM_JS(int, berrykeep_storage_set, (const char* key, const char* value), {
 });
 // clang-format on
 
-// `entries` is a JSON list of [key, text] pairs. Either all of them are stored or none.
+// The journal (a JSON list of [key, text] pairs) is spread into the keys and taken away. Where the
+// storage is full the keys go back to what they held, so no half of a saved game is ever read.
+// Results: 1 nothing was left to do or all was stored; 0 rolled back.
 // clang-format off
-EM_JS(int, berrykeep_storage_set_all, (const char* entries), {
+EM_JS(int, berrykeep_storage_spread, (), {
     const storage = window.localStorage;
-    const json = UTF8ToString(entries);
-    const pairs = JSON.parse(json);
-    const before = pairs.map((pair) => [pair[0], storage.getItem(pair[0])]);
+    const journal = "berrykeep.pendingWrite";
+    let pairs;
     try {
-        storage.setItem("berrykeep.pendingWrite", json);
+        const json = storage.getItem(journal);
+        if (json === null) {
+            return 1;
+        }
+        pairs = JSON.parse(json);
     } catch (error) {
-        return 0;  // nothing was changed
+        storage.removeItem(journal);  // not a journal we wrote
+        return 1;
     }
+    const before = pairs.map((pair) => [pair[0], storage.getItem(pair[0])]);
     try {
         for (const pair of pairs) {
             storage.setItem(pair[0], pair[1]);
         }
     } catch (error) {
         // Taking the journal and the new values away first frees the room the old values had.
-        storage.removeItem("berrykeep.pendingWrite");
+        storage.removeItem(journal);
         for (const pair of before) {
             storage.removeItem(pair[0]);
         }
@@ -96,10 +89,12 @@ EM_JS(int, berrykeep_storage_set_all, (const char* entries), {
         }
         return 0;
     }
-    storage.removeItem("berrykeep.pendingWrite");
+    storage.removeItem(journal);
     return 1;
 });
 // clang-format on
+
+constexpr const char* kJournal = "berrykeep.pendingWrite";
 
 std::string jsonString(std::string_view text) {
     std::string out = "\"";
@@ -126,6 +121,11 @@ void WebPreferenceStore::Initialise() {
     initialised_ = true;
     available_ = berrykeep_storage_open() != 0;
     if (available_) {
+        // A save whose tab was closed before its journal was spread is finished first.
+        if (berrykeep_storage_length(kJournal) >= 0) {
+            spread();
+            Log::Info("[Preferences] Finished a save that was cut off.");
+        }
         Log::Info("[Preferences] Saving to the browser's localStorage.");
     } else {
         Log::Warning(
@@ -149,6 +149,7 @@ void WebPreferenceStore::write(std::string_view key, const Value& value) {
         memory_.SetAll({{std::string(key), value}});
         return;
     }
+    FinishSave();  // the journal must not overwrite this value later
     const std::string name(key);
     if (berrykeep_storage_set(name.c_str(), Encode(value).c_str()) == 0) {
         Log::Warning("[Preferences] Could not save " + name + ": the browser's storage is full.");
@@ -156,6 +157,11 @@ void WebPreferenceStore::write(std::string_view key, const Value& value) {
 }
 
 std::optional<std::string> WebPreferenceStore::read(std::string_view key, char kind) const {
+    for (const auto& [pendingKey, text] : pending_) {
+        if (pendingKey == key) {
+            return checkKind(key, text, kind);
+        }
+    }
     const std::string name(key);
     const int length = berrykeep_storage_length(name.c_str());
     if (length < 0) {
@@ -164,9 +170,13 @@ std::optional<std::string> WebPreferenceStore::read(std::string_view key, char k
     std::string stored(static_cast<std::size_t>(length) + 1, '\0');
     berrykeep_storage_copy(name.c_str(), stored.data(), length + 1);
     stored.resize(static_cast<std::size_t>(length));
-    const std::string_view text(stored);
+    return checkKind(key, stored, kind);
+}
+
+std::optional<std::string> WebPreferenceStore::checkKind(std::string_view key,
+                                                         std::string_view text, char kind) {
     if (text.size() < 2 || text[0] != kind || text[1] != ':') {
-        Log::Warning("[Preferences] " + name +
+        Log::Warning("[Preferences] " + std::string(key) +
                      " holds a value of another kind; reading the default.");
         return std::nullopt;
     }
@@ -223,15 +233,45 @@ void WebPreferenceStore::SetAll(const std::vector<Entry>& entries) {
         memory_.SetAll(entries);
         return;
     }
+    // This runs while the page is being hidden or closed, when the browser allows little time:
+    // the values go into storage in one write, the journal, and are spread into their keys at
+    // the next frame or the next start. Until then they are read from here.
+    std::vector<std::pair<std::string, std::string>> merged = pending_;
+    for (const Entry& entry : entries) {
+        auto same = std::find_if(merged.begin(), merged.end(),
+                                 [&](const auto& pending) { return pending.first == entry.first; });
+        if (same == merged.end()) {
+            merged.emplace_back(entry.first, Encode(entry.second));
+        } else {
+            same->second = Encode(entry.second);
+        }
+    }
     std::string json = "[";
-    for (const auto& [key, value] : entries) {
+    for (const auto& [key, text] : merged) {
         if (json.size() > 1) {
             json += ',';
         }
-        json += "[" + jsonString(key) + "," + jsonString(Encode(value)) + "]";
+        json += "[" + jsonString(key) + "," + jsonString(text) + "]";
     }
     json += "]";
-    if (berrykeep_storage_set_all(json.c_str()) == 0) {
+    if (berrykeep_storage_set(kJournal, json.c_str()) == 0) {
+        Log::Warning(
+            "[Preferences] Could not save: the browser's storage is full; the last save "
+            "is kept whole.");
+        return;
+    }
+    pending_ = std::move(merged);
+}
+
+void WebPreferenceStore::FinishSave() {
+    if (!pending_.empty()) {
+        pending_.clear();
+        spread();
+    }
+}
+
+void WebPreferenceStore::spread() {
+    if (berrykeep_storage_spread() == 0) {
         Log::Warning(
             "[Preferences] Could not save: the browser's storage is full; the last save "
             "is kept whole.");

@@ -14,8 +14,15 @@ namespace {
 
 // clang-format off
 EM_JS(int, berrykeep_audio_open, (const char* directory), {
+    // The page shows a small muted sign, once, when sound cannot start; play goes on.
+    const soundOff = () => {
+        if (typeof window.berrykeepSoundOff === "function") {
+            window.berrykeepSoundOff();
+        }
+    };
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) {
+        soundOff();
         return 0;
     }
     const audio = Module.berrykeepAudio = { context: null, clips: {}, voices: {}, next: 1 };
@@ -45,9 +52,20 @@ EM_JS(int, berrykeep_audio_open, (const char* directory), {
     };
     audio.ready = audio.firstFrame.then(() => {
         audio.context = new Context();
+        // Without a sound output the context stays suspended and resume() never settles, so the
+        // first resume after a touch is given a moment to get the context running.
+        let checked = false;
         const resume = () => {
             if (audio.context.state !== "running" && !document.hidden) {
-                audio.context.resume().catch(() => {});
+                audio.context.resume().catch(soundOff);
+                if (!checked) {
+                    checked = true;
+                    setTimeout(() => {
+                        if (audio.context.state !== "running" && !document.hidden) {
+                            soundOff();
+                        }
+                    }, 1500);
+                }
             }
         };
         for (const type of ["touchend", "mousedown", "pointerup", "keydown"]) {
