@@ -239,7 +239,8 @@ test('first start: the tutorial board, drawn at the pixel ratio; a tap plants, a
 
   const centre = await locate(page, 'cell 2 2');
   await page.touchscreen.tap(centre.x, centre.y);
-  state = await until(page, 'the tap planted a crop', (s) => s.turns === 1);
+  // The tutorial moves on to its next step a frame after the turn.
+  state = await until(page, 'the tap planted a crop', (s) => s.turns === 1 && s.tutorialStep !== 'OneCrop');
   assert.equal(cell(state.board, 2, 2), '10');
   assert.equal(state.tutorialStep, 'OneHouseBuild');
   assert.deepEqual(await pointer(page), { presses: 2, releases: 2, paused: false });

@@ -2,9 +2,12 @@
 // build: the service worker is then served with that version, as the next build would write it.
 // `requests` lists what was asked for (path, bytes sent, when), for tests of what a visit fetches.
 // `headScript`, when given, is put into the page as its first script (what a test watches with).
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
+
+const sha256 = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -18,6 +21,8 @@ const TYPES = {
 
 export async function startSite(root, { headScript } = {}) {
   const state = { swVersion: null, requests: [] };
+  const withHeadScript = (page) => Buffer.from(
+    page.toString().replace('<head>', () => `<head>\n<script>${headScript}</script>`));
   const sockets = new Set();
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
@@ -31,7 +36,12 @@ export async function startSite(root, { headScript } = {}) {
       body = body.toString().replace(/const VERSION = '[^']*'/, `const VERSION = '${state.swVersion}'`);
     }
     if (name === 'index.html' && headScript) {
-      body = body.toString().replace('<head>', () => `<head>\n<script>${headScript}</script>`);
+      body = withHeadScript(body);
+    }
+    if (name === 'sw.js' && headScript) {
+      // The offline copy checks each file against its digest: the page's is the served one's.
+      const page = fs.readFileSync(path.join(root, 'index.html'));
+      body = body.toString().replaceAll(sha256(page), sha256(withHeadScript(page)));
     }
     state.requests.push({ path: '/' + name, bytes: body.length, at: Date.now() });
     response.writeHead(200, {
