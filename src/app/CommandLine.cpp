@@ -214,6 +214,16 @@ int RunCommandLine(int argc, char** argv) {
 
     platform::SqlitePreferenceStore store(options.dataDir ? *options.dataDir
                                                           : platform::DefaultDataDirectory());
+    // One copy of the game per data directory: a second would overwrite what the first saves.
+    if (store.ClaimDirectory() == platform::SqlitePreferenceStore::Claim::InUse) {
+        const std::string holder =
+            store.LockHolder() > 0 ? " (process " + std::to_string(store.LockHolder()) + ")" : "";
+        std::fprintf(stderr,
+                     "berrykeep: another copy of the game%s is running with the data directory "
+                     "%s; close it first, or give this one another --data-dir.\n",
+                     holder.c_str(), store.Directory().c_str());
+        return 1;
+    }
     platform::Preferences::Use(&store);
     CatchStopSignals();
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <climits>
+
 namespace platform {
 
 struct Vec2 {
@@ -36,6 +38,14 @@ struct Color {
 }
 [[nodiscard]] inline int Clamp(int v, int lo, int hi) {
     return v < lo ? lo : (v > hi ? hi : v);
+}
+// a + b held at the ends of int instead of overflowing, so a counter near the top stays there.
+[[nodiscard]] inline int SaturatingAdd(int a, int b) {
+    int sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) {
+        return b > 0 ? INT_MAX : INT_MIN;
+    }
+    return sum;
 }
 [[nodiscard]] inline float Lerp(float a, float b, float t) {
     return a + (b - a) * t;

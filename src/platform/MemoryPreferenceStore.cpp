@@ -67,7 +67,7 @@ void MemoryPreferenceStore::SetAll(const std::vector<Entry>& entries) {
     }
 }
 
-bool MemoryPreferenceStore::Has(std::string_view key) const {
+bool MemoryPreferenceStore::Contains(std::string_view key) const {
     return values_.contains(key);
 }
 

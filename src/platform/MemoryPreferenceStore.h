@@ -18,9 +18,10 @@ public:
     [[nodiscard]] int GetInt(std::string_view key) const override;
     [[nodiscard]] bool GetBool(std::string_view key) const override;
     [[nodiscard]] std::string GetString(std::string_view key) const override;
+    [[nodiscard]] bool Contains(std::string_view key) const override;
     void SetAll(const std::vector<Entry>& entries) override;
 
-    [[nodiscard]] bool Has(std::string_view key) const;
+    [[nodiscard]] bool Has(std::string_view key) const { return Contains(key); }
     [[nodiscard]] std::size_t Size() const { return values_.size(); }
 
 private:

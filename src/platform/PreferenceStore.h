@@ -28,6 +28,8 @@ public:
     [[nodiscard]] virtual int GetInt(std::string_view key) const = 0;
     [[nodiscard]] virtual bool GetBool(std::string_view key) const = 0;
     [[nodiscard]] virtual std::string GetString(std::string_view key) const = 0;
+    // Whether a value is stored under key, readable or not: a damaged value is still there.
+    [[nodiscard]] virtual bool Contains(std::string_view key) const = 0;
 
     // Writes all the values as one unit: afterwards either all of them or none are stored.
     virtual void SetAll(const std::vector<Entry>& entries) = 0;

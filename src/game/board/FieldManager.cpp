@@ -12,6 +12,7 @@
 #include "platform/AudioSource.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Math.h"
 #include "platform/ParticleEmitter.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
@@ -81,10 +82,14 @@ void FieldManager::ExitStartScreen() {
 }
 
 void FieldManager::StartNewGame() {
+    // The abandoned game is credited and the new one saved in its place in one transaction, so a
+    // kill cannot leave the credited game to be continued and credited again.
+    Progress::Transaction together;
     Menu::Instance().FlushProgress();
     clearOldGameData();
     startFreshGame(true);
     CallPrepareNewTurn();
+    Progress::SetContinue(gameData.get());
 }
 
 void FieldManager::startFreshGame(bool logStart) {
@@ -153,7 +158,8 @@ void FieldManager::CallEndCurrentTurn() {
     play(audioFieldTap);
     bool hadFight = false;
     TurnManager::Instance().CallEndCurrentTurn(gameData.get(), hadFight);
-    gameData->turns += 1;
+    gameData->turns = platform::SaturatingAdd(gameData->turns, 1);
+    saveAfterTurn = true;
     if (FieldButtonCommercial* button = buttonCommercial.get()) {
         button->IncrementTurn();
     }
@@ -206,7 +212,9 @@ bool FieldManager::IsGameOver() {
 
 void FieldManager::SetGameOver() {
     Menu::Instance().SetExpandedMenuScreen();
-    // The counters are credited before the flag is set, so exactly once.
+    // The records, the statistics and the "over" mark in one transaction: a kill leaves either
+    // the game in progress, not yet credited, or the finished game, credited once.
+    Progress::Transaction together;
     Menu::Instance().FlushProgress();
     gameData->isGameOver = true;
     Progress::SetContinue(gameData.get());
@@ -249,6 +257,17 @@ void FieldManager::updateInfoText() {
 void FieldManager::SetContinue() {
     if (gameData && GameStarted) {
         Progress::SetContinue(gameData.get());
+    }
+}
+
+void FieldManager::LateUpdate() {
+    // The game is saved at the end of every turn, once the turn is over (a game over is saved
+    // with its credits already), so a kill loses at most the move being made.
+    if (saveAfterTurn) {
+        saveAfterTurn = false;
+        if (gameData && !gameData->isGameOver) {
+            SetContinue();
+        }
     }
 }
 

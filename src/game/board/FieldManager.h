@@ -128,11 +128,14 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+    void LateUpdate() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
 private:
     void CallEndCurrentTurn();
+    // A turn ended this frame; its game is saved late in the frame.
+    bool saveAfterTurn = false;
     void clearOldGameData();
     void setupHumanArea();
     HumanArea* GetNewHumanArea(int x, int y);

@@ -5,6 +5,7 @@
 #include "game/presentation/CropTransporter.h"
 #include "game/presentation/GainPopup.h"
 #include "game/tutorial/Hint.h"
+#include "platform/Math.h"
 #include "platform/Scene.h"
 
 namespace {
@@ -59,19 +60,19 @@ bool FieldManager::HasCrop(int amount) {
 }
 
 void FieldManager::UseCrops(int amount) {
-    gameData->score += amount;
+    gameData->score = platform::SaturatingAdd(gameData->score, amount);
     gameData->crops = std::max(0, gameData->crops - amount);
 }
 
 void FieldManager::AddCrops(int amount) {
-    gameData->crops = std::max(0, gameData->crops + amount);
+    gameData->crops = std::max(0, platform::SaturatingAdd(gameData->crops, amount));
     if (CropInfo* info = cropInfo.get()) {
         info->targetNumber = gameData->crops;
     }
 }
 
 void FieldManager::AddScore(int amount) {
-    gameData->score += amount;
+    gameData->score = platform::SaturatingAdd(gameData->score, amount);
 }
 
 void FieldManager::CreateCropTransporter(int amount, platform::Vec3 worldPosStart,

@@ -36,7 +36,21 @@ public:
     inline static const std::string string_statDamagedMonsters = "STAT_DAMAGEDMONSTERS";
     inline static const std::string string_completedTutorial = "TUT_COMPLETEDTUTORIAL";
 
+    // While one lives, the values Progress writes are held back (and read back from there) and
+    // saved together in one transaction when the outermost one ends: a kill leaves all of them
+    // or none.
+    class Transaction {
+    public:
+        Transaction();
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+    };
+
+    // True only for a store that has never been set up: one holding none of the values the
+    // setup writes nor a saved game. A value that is there but cannot be read still counts.
     [[nodiscard]] static bool NeedsFirstTimeSetup();
+    // Writes the first-start values that are not there yet; what the player set is kept.
     static void FirstTimeSetup();
 
     static void CheckBestScore(int currentScore);

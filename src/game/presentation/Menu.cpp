@@ -9,6 +9,7 @@
 #include "game/presentation/ProgressBar.h"
 #include "platform/AudioSource.h"
 #include "platform/Log.h"
+#include "platform/Math.h"
 #include "platform/SceneObject.h"
 #include "platform/TextLabel.h"
 
@@ -137,7 +138,7 @@ void Menu::UpdateBars() {
             const int lifetime = kStatistics[i].get();
             const int current = data != nullptr ? data->*kStatistics[i].counter : 0;
             bar->SetOldValue(static_cast<float>(lifetime));
-            bar->SetNewValue(static_cast<float>(lifetime + current));
+            bar->SetNewValue(static_cast<float>(platform::SaturatingAdd(lifetime, current)));
         }
     }
     setText(highestScore, Progress::GetBestScore());

@@ -7,6 +7,7 @@
 #include "game/turns/FieldMonster.h"
 #include "game/turns/TileEffects.h"
 #include "platform/AudioSource.h"
+#include "platform/Math.h"
 #include "platform/Random.h"
 #include "platform/SceneObject.h"
 
@@ -78,7 +79,8 @@ int FieldChest::BonusAmount(Bonus kind, float strength) {
 bool FieldChest::ActionRaise() {
     WasActivated = true;
     if (fieldManager && fieldManager->ReadGameData() != nullptr) {
-        fieldManager->ReadGameData()->chestLooted += 1;
+        fieldManager->ReadGameData()->chestLooted =
+            platform::SaturatingAdd(fieldManager->ReadGameData()->chestLooted, 1);
     }
     return true;
 }

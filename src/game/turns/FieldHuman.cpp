@@ -71,7 +71,8 @@ bool FieldHuman::ActionRaise() {
     customValue += 1;
     if (customValue >= 3) {
         platform::Log::Info("BAR: CastleBuilt++");
-        manager->ReadGameData()->castleBuilt += 1;
+        manager->ReadGameData()->castleBuilt =
+            platform::SaturatingAdd(manager->ReadGameData()->castleBuilt, 1);
     }
     Tutorial::CompletedStep(Tutorial::Step::ThreeHouseUpgrade);
     return true;

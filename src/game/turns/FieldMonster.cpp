@@ -56,7 +56,8 @@ void FieldMonster::TakeDamage() {
     manager->CreateGainPopup(gameObject().worldPosition(), customValue + 1, kScoreColor);
     customValue -= 1;
     // Counts hits, not kills.
-    manager->ReadGameData()->damagedMonster += 1;
+    manager->ReadGameData()->damagedMonster =
+        platform::SaturatingAdd(manager->ReadGameData()->damagedMonster, 1);
     if (customValue < 0) {
         manager->ConvertField(*this, FieldType::Empty, 0);
         Tutorial::CompletedStep(Tutorial::Step::FiveMonsterDefeated);

@@ -55,8 +55,11 @@ std::string DefaultDataDirectory() {
     return base + "/berrykeep";
 }
 
-bool MakeDataDirectory(const std::string& path) {
+bool MakeDataDirectory(const std::string& path, bool quiet) {
     if (path.empty()) {
+        if (quiet) {
+            return false;
+        }
         Log::Error("[Preferences] No data directory is known; the game will run without saving.");
         return false;
     }
@@ -66,6 +69,9 @@ bool MakeDataDirectory(const std::string& path) {
         if (!prefix.empty() && prefix.back() != '/' && mkdir(prefix.c_str(), 0700) != 0 &&
             errno != EEXIST) {
             int error = errno;
+            if (quiet) {
+                return false;
+            }
             Log::Error("[Preferences] Cannot create the data directory " + path + " (" +
                        SystemErrorText(error) + "); the game will run without saving.");
             return false;
@@ -75,6 +81,9 @@ bool MakeDataDirectory(const std::string& path) {
         }
     }
     if (!IsDirectory(path)) {
+        if (quiet) {
+            return false;
+        }
         Log::Error("[Preferences] The data directory " + path +
                    " is not a directory; the game will run without saving.");
         return false;

@@ -10,8 +10,8 @@ namespace platform {
 [[nodiscard]] std::string DefaultDataDirectory();
 
 // Creates the directory and any missing parents, owner-only. Logs an error naming the path and
-// returns false when it cannot be made or is not a directory.
-[[nodiscard]] bool MakeDataDirectory(const std::string& path);
+// returns false when it cannot be made or is not a directory (or only returns false, when quiet).
+[[nodiscard]] bool MakeDataDirectory(const std::string& path, bool quiet = false);
 
 // Flushes a directory's entries, so that a file just created or renamed in it survives a crash.
 void SyncDirectory(const std::string& path);

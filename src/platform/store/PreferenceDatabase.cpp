@@ -31,21 +31,35 @@ struct Check {
     std::string reason;
 };
 
+// Something other than a regular file where the database or its journal belongs: a directory, a
+// FIFO, or a link, which is never followed.
+bool AnyOddFile(const std::string& path) {
+    for (const std::string& suffix : {std::string(), std::string("-wal"), std::string("-shm")}) {
+        struct stat info {};
+        if (lstat((path + suffix).c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 Fault Classify(int code, const std::string& path) {
     switch (code & 0xff) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
             return Fault::Damaged;
-        case SQLITE_CANTOPEN: {
-            // Something other than a file in its place (a directory, say) is damage; a missing
-            // file that cannot be made is a fault of the directory.
-            struct stat info {};
-            bool other = lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
-            return other ? Fault::Damaged : Fault::Unavailable;
-        }
+        case SQLITE_CANTOPEN:
+            // An odd file in the way is damage; a missing file that cannot be made is a fault of
+            // the directory.
+            return AnyOddFile(path) ? Fault::Damaged : Fault::Unavailable;
         default:
             return Fault::Unavailable;
     }
+}
+
+// A full disk or a failed write: a checkpoint may make the room a retry needs.
+bool RoomFault(int code) {
+    return (code & 0xff) == SQLITE_FULL || (code & 0xff) == SQLITE_IOERR;
 }
 
 // Runs one statement, putting the first column of its first row into text. SQLITE_OK or the
@@ -102,9 +116,11 @@ Check CheckDatabase(sqlite3* db, const std::string& path) {
     sqlite3_busy_timeout(db, 5000);
     // Every commit reaches the disk before the call returns.
     int rc = Query(db, "PRAGMA synchronous = FULL");
+    // The full check, not the quick one: it also finds rows out of key order, in which a
+    // lookup misses a value that is there and a save reports success but reads back nothing.
     std::string verdict;
     if (rc == SQLITE_OK) {
-        rc = Query(db, "PRAGMA quick_check", &verdict);
+        rc = Query(db, "PRAGMA integrity_check", &verdict);
     }
     if (rc != SQLITE_OK) {
         return Failure(db, rc, path);
@@ -112,7 +128,7 @@ Check CheckDatabase(sqlite3* db, const std::string& path) {
     if (verdict != "ok") {
         // The report spans lines; a log line should not.
         std::replace(verdict.begin(), verdict.end(), '\n', ' ');
-        return {Fault::Damaged, "quick_check: " + verdict};
+        return {Fault::Damaged, "integrity_check: " + verdict};
     }
 
     std::string id;
@@ -164,7 +180,9 @@ std::unique_ptr<PreferenceDatabase> PreferenceDatabase::Open(const std::string& 
     // A second round only after moving a damaged file aside.
     for (int round = 0;; ++round) {
         sqlite3* raw = nullptr;
-        int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+        // No link is followed, for the database or its journal.
+        int rc = sqlite3_open_v2(path.c_str(), &raw,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
                                  nullptr);
         sqlite::Connection db(raw);
         Check check;
@@ -231,6 +249,23 @@ std::optional<SealedBytes> PreferenceDatabase::Read(std::string_view key) const 
     return std::nullopt;
 }
 
+std::vector<PreferenceDatabase::Row> PreferenceDatabase::ReadAll() const {
+    std::vector<Row> rows;
+    sqlite::Statement all = sqlite::Prepare(db_.get(), "SELECT key, value FROM preferences");
+    while (all && sqlite3_step(all.get()) == SQLITE_ROW) {
+        const unsigned char* key = sqlite3_column_text(all.get(), 0);
+        const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(all.get(), 1));
+        int size = sqlite3_column_bytes(all.get(), 1);
+        rows.emplace_back(key != nullptr ? reinterpret_cast<const char*>(key) : "",
+                          bytes != nullptr ? SealedBytes(bytes, bytes + size) : SealedBytes());
+    }
+    return rows;
+}
+
+void PreferenceDatabase::KeepFilesAsTheyAre() {
+    sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
 bool PreferenceDatabase::Exec(const char* sql, std::string& failure) {
     if (sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
         failure = sqlite::ErrorText(db_.get());
@@ -239,11 +274,7 @@ bool PreferenceDatabase::Exec(const char* sql, std::string& failure) {
     return true;
 }
 
-bool PreferenceDatabase::Write(const std::vector<Row>& rows) {
-    if (rows.empty()) {
-        return true;
-    }
-    std::string failure;
+bool PreferenceDatabase::WriteOnce(const std::vector<Row>& rows, std::string& failure) {
     // IMMEDIATE takes the write lock up front, so a busy database fails before anything is
     // written rather than at the commit.
     bool saved = Exec("BEGIN IMMEDIATE", failure);
@@ -258,20 +289,41 @@ bool PreferenceDatabase::Write(const std::vector<Row>& rows) {
             saved = false;
         }
     }
-    saved = saved && Exec("COMMIT", failure);
-    if (saved) {
-        return true;
+    // Each row is read back before the commit: a damaged tree can take a write and then not find
+    // it, and a save that cannot be read is no save.
+    for (std::size_t i = 0; saved && i < rows.size(); ++i) {
+        std::optional<SealedBytes> back = Read(rows[i].first);
+        if (!back || *back != rows[i].second) {
+            failure = "the value of " + rows[i].first + " did not read back as written";
+            saved = false;
+        }
     }
-    if (sqlite3_get_autocommit(db_.get()) == 0) {
+    saved = saved && Exec("COMMIT", failure);
+    if (!saved && sqlite3_get_autocommit(db_.get()) == 0) {
         sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
     }
-    std::string names;
-    for (const auto& row : rows) {
-        names += (names.empty() ? "" : ", ") + row.first;
+    return saved;
+}
+
+std::optional<std::string> PreferenceDatabase::Write(const std::vector<Row>& rows) {
+    if (rows.empty()) {
+        return std::nullopt;
     }
-    Log::Error("[Preferences] Could not save " + names + " (" + failure + "); " +
-               (rows.size() == 1 ? "the saved value is" : "the saved values are") + " unchanged.");
-    return false;
+    std::string failure;
+    if (WriteOnce(rows, failure)) {
+        return std::nullopt;
+    }
+    if (RoomFault(sqlite3_extended_errcode(db_.get()))) {
+        // The write-ahead log may have no room to grow: copying it into the database and
+        // emptying it frees that room, and the retry starts the log from its beginning.
+        sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
+                                  nullptr);
+        std::string again;
+        if (WriteOnce(rows, again)) {
+            return std::nullopt;
+        }
+    }
+    return failure;
 }
 
 }  // namespace platform

@@ -29,13 +29,21 @@ public:
     // (logged).
     [[nodiscard]] std::optional<SealedBytes> Read(std::string_view key) const;
 
-    // Saves every row in one committed transaction: afterwards all of them are saved or none.
-    // Logs an error naming the keys and returns false when they were not saved.
-    bool Write(const std::vector<Row>& rows);
+    // Every row, in no particular order.
+    [[nodiscard]] std::vector<Row> ReadAll() const;
+
+    // Saves every row in one committed transaction, each read back before the commit: afterwards
+    // all of them are saved or none. When the disk is full, the write-ahead log is checkpointed
+    // and the save tried once more. Nothing when saved, else why not.
+    [[nodiscard]] std::optional<std::string> Write(const std::vector<Row>& rows);
+
+    // Closing will leave the files as they are (no checkpoint), for a database kept aside.
+    void KeepFilesAsTheyAre();
 
 private:
     [[nodiscard]] bool Ready() const { return select_ && upsert_; }
     [[nodiscard]] bool Exec(const char* sql, std::string& failure);
+    [[nodiscard]] bool WriteOnce(const std::vector<Row>& rows, std::string& failure);
 
     sqlite::Connection db_;
     sqlite::Statement select_;

@@ -7,11 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <optional>
 
 #include "platform/Log.h"
 #include "platform/store/DataDirectory.h"
-#include "platform/store/MoveAside.h"
 
 namespace platform {
 namespace {
@@ -63,52 +61,29 @@ SecretKey::~SecretKey() {
     sodium_memzero(bytes_.data(), bytes_.size());
 }
 
-bool SecretKey::LoadOrCreate(const std::string& path) {
-    // Two rounds: a first run started twice at once may find the file made by the other between
-    // looking for it and making it.
-    for (int round = 0; round < 2; ++round) {
-        Outcome loaded = Load(path);
-        if (loaded == Outcome::Done) {
-            return true;
-        }
-        if (loaded == Outcome::Failed) {
-            return false;
-        }
-        if (loaded == Outcome::Damaged) {
-            std::optional<std::string> aside = MoveAside(path);
-            if (!aside) {
-                FailureLine("move aside", path, errno);
-                return false;
-            }
-            Log::Error("[Preferences] The key file " + path + " was damaged; it was kept as " +
-                       *aside +
-                       " and a new key was made. Values saved under the old key read as "
-                       "defaults.");
-        }
-        Outcome created = Create(path);
-        if (created != Outcome::Missing) {
-            return created == Outcome::Done;
-        }
-    }
-    FailureLine("settle", path, EEXIST);
-    return false;
-}
-
 SecretKey::Outcome SecretKey::Load(const std::string& path) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // Non-blocking: a FIFO in its place must not stall the start.
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT) {
             return Outcome::Missing;
         }
+        if (errno == ELOOP) {
+            return Outcome::Damaged;  // a link, which is never followed
+        }
         FailureLine("open", path, errno);
         return Outcome::Failed;
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return Outcome::Damaged;
     }
     // One byte more than a key, to tell a too-long file from a good one.
     std::array<unsigned char, kSize + 1> buffer{};
     ssize_t n = ReadFully(fd, buffer.data(), buffer.size());
     int error = errno;
-    struct stat info {};
-    bool widened = fstat(fd, &info) == 0 && (info.st_mode & 077) != 0;
+    bool widened = (info.st_mode & 077) != 0;
     if (n == static_cast<ssize_t>(kSize) && widened && fchmod(fd, 0600) == 0) {
         Log::Warning("[Preferences] The key file " + path +
                      " could be read by others; it is now owner-only.");
@@ -122,21 +97,18 @@ SecretKey::Outcome SecretKey::Load(const std::string& path) {
     Outcome outcome = Outcome::Damaged;
     if (n == static_cast<ssize_t>(kSize)) {
         std::copy(buffer.begin(), buffer.begin() + kSize, bytes_.begin());
-        outcome = Outcome::Done;
+        outcome = Outcome::Loaded;
     }
     sodium_memzero(buffer.data(), buffer.size());
     return outcome;
 }
 
-SecretKey::Outcome SecretKey::Create(const std::string& path) {
+bool SecretKey::Create(const std::string& path) {
     // O_EXCL: never overwrite a key another run made meanwhile, and never follow a planted link.
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
-        if (errno == EEXIST) {
-            return Outcome::Missing;
-        }
         FailureLine("create", path, errno);
-        return Outcome::Failed;
+        return false;
     }
     randombytes_buf(bytes_.data(), bytes_.size());
     // The umask can only narrow 0600, but say exactly what the file is.
@@ -148,11 +120,11 @@ SecretKey::Outcome SecretKey::Create(const std::string& path) {
         // A half-written key must not be found next time; nothing was sealed with it yet.
         unlink(path.c_str());
         FailureLine("write", path, error);
-        return Outcome::Failed;
+        return false;
     }
     SyncDirectory(ParentDirectory(path));
     Log::Info("[Preferences] Made a new key file " + path + ".");
-    return Outcome::Done;
+    return true;
 }
 
 }  // namespace platform

@@ -12,24 +12,27 @@ class SecretKey {
 public:
     static constexpr std::size_t kSize = 32;
 
+    enum class Outcome {
+        Loaded,
+        Missing,
+        Damaged,  // of the wrong size, a link, or not a regular file at all
+        Failed,   // there but unreadable (logged)
+    };
+
     SecretKey() = default;
     SecretKey(const SecretKey&) = delete;
     SecretKey& operator=(const SecretKey&) = delete;
     ~SecretKey();
 
-    // Reads the key file at path, or makes a new random key there when there is none. A file of
-    // the wrong size is moved aside and replaced. Logs an error and returns false when no key can
-    // be read or made.
-    [[nodiscard]] bool LoadOrCreate(const std::string& path);
+    // Reads the key file at path; never makes one, never follows a link and never waits on a
+    // special file.
+    [[nodiscard]] Outcome Load(const std::string& path);
+    // Makes a new random key file at path. Logs an error and returns false when it cannot.
+    [[nodiscard]] bool Create(const std::string& path);
 
     [[nodiscard]] const unsigned char* Bytes() const { return bytes_.data(); }
 
 private:
-    enum class Outcome { Done, Missing, Damaged, Failed };
-
-    [[nodiscard]] Outcome Load(const std::string& path);
-    [[nodiscard]] Outcome Create(const std::string& path);
-
     std::array<unsigned char, kSize> bytes_{};
 };
 

@@ -1,11 +1,15 @@
 #include "platform/store/SqlitePreferenceStore.h"
 
 #include <sodium.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 
 #include <utility>
 
 #include "platform/Log.h"
 #include "platform/store/DataDirectory.h"
+#include "platform/store/MoveAside.h"
 #include "platform/store/PreferenceDatabase.h"
 #include "platform/store/SealedValue.h"
 #include "platform/store/SecretKey.h"
@@ -16,6 +20,24 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::string directory)
     : directory_(std::move(directory)) {}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() = default;
+
+SqlitePreferenceStore::Claim SqlitePreferenceStore::ClaimDirectory() {
+    if (lock_.IsHeld()) {
+        return Claim::Held;
+    }
+    if (!MakeDataDirectory(directory_, true)) {
+        return Claim::Unavailable;
+    }
+    switch (lock_.Acquire(Path(kLockName))) {
+        case DirectoryLock::Outcome::Held:
+            return Claim::Held;
+        case DirectoryLock::Outcome::InUse:
+            return Claim::InUse;
+        case DirectoryLock::Outcome::Failed:
+            break;
+    }
+    return Claim::Unavailable;
+}
 
 void SqlitePreferenceStore::Initialise() {
     if (initialised_) {
@@ -32,16 +54,120 @@ void SqlitePreferenceStore::Initialise() {
     if (!MakeDataDirectory(directory_)) {
         return;
     }
+    switch (ClaimDirectory()) {
+        case Claim::Held:
+            break;
+        case Claim::InUse:
+            Log::Error("[Preferences] Another copy of the game" +
+                       (lock_.Holder() > 0 ? " (process " + std::to_string(lock_.Holder()) + ")"
+                                           : std::string()) +
+                       " is using " + directory_ +
+                       "; this one will run without saving, so that neither overwrites the other.");
+            return;
+        case Claim::Unavailable:
+            Log::Error("[Preferences] Cannot use the lock file " + Path(kLockName) + " (" +
+                       lock_.Failure() + "); the game will run without saving.");
+            return;
+    }
+    OpenFiles();
+    if (database_ != nullptr) {
+        Log::Info("[Preferences] Saving to " + Path(kDatabaseName) + ".");
+    }
+}
+
+namespace {
+
+// A database file of no bytes whose journal holds nothing either: what was saved there is gone.
+bool IsEmptyFile(const std::string& path) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != 0) {
+        return false;
+    }
+    struct stat wal {};
+    return lstat((path + "-wal").c_str(), &wal) != 0 || wal.st_size == 0;
+}
+
+bool AnyOpens(const SecretKey& key, const std::vector<PreferenceDatabase::Row>& rows) {
+    for (const auto& [name, sealed] : rows) {
+        if (OpenValue(key, name, sealed)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void SqlitePreferenceStore::OpenFiles() {
+    const std::string databasePath = Path(kDatabaseName);
+    const std::string keyPath = Path(kKeyName);
     auto key = std::make_unique<SecretKey>();
-    if (!key->LoadOrCreate(directory_ + "/" + kKeyName)) {
+    SecretKey::Outcome keyState = key->Load(keyPath);
+    if (keyState == SecretKey::Outcome::Failed) {
         return;
     }
-    std::string path = directory_ + "/" + kDatabaseName;
-    database_ = PreferenceDatabase::Open(path);
-    if (database_ != nullptr) {
-        key_ = std::move(key);
-        Log::Info("[Preferences] Saving to " + path + ".");
+    // A database emptied with its key still there is a loss to report, not a first start (which
+    // makes the database before the key).
+    const bool emptied = IsEmptyFile(databasePath) && keyState != SecretKey::Outcome::Missing;
+    database_ = PreferenceDatabase::Open(databasePath);
+    if (database_ == nullptr) {
+        return;
     }
+
+    // Values that the key cannot open are never written over: a new key would seal every later
+    // save so that the right key, put back, opens nothing. The whole store is kept aside instead.
+    std::string why;
+    if (emptied) {
+        why = "the database file is empty";
+    } else if (std::vector<PreferenceDatabase::Row> rows = database_->ReadAll(); !rows.empty()) {
+        if (keyState == SecretKey::Outcome::Missing) {
+            why = "the key file " + keyPath + " is missing";
+        } else if (keyState == SecretKey::Outcome::Damaged) {
+            why = "the key file " + keyPath + " is damaged";
+        } else if (!AnyOpens(*key, rows)) {
+            why = "none of them opens with the key file " + keyPath;
+        }
+    }
+    if (!why.empty()) {
+        database_->KeepFilesAsTheyAre();
+        database_.reset();
+        std::optional<std::string> folder =
+            KeepAside(directory_, {kDatabaseName, std::string(kDatabaseName) + "-wal",
+                                   std::string(kDatabaseName) + "-shm",
+                                   std::string(kDatabaseName) + "-journal", kKeyName});
+        if (!folder) {
+            Log::Error("[Preferences] The saved values in " + databasePath + " cannot be read (" +
+                       why + ") and could not be kept aside (" + SystemErrorText(errno) +
+                       "); the game will run without saving.");
+            return;
+        }
+        Log::Error("[Preferences] The saved values in " + databasePath + " cannot be read (" + why +
+                   "); the database, its journal and the key file were kept whole in " + *folder +
+                   ", and a fresh store was started.");
+        database_ = PreferenceDatabase::Open(databasePath);
+        if (database_ == nullptr) {
+            return;
+        }
+        keyState = SecretKey::Outcome::Missing;
+    }
+    if (keyState == SecretKey::Outcome::Damaged) {
+        // Nothing is sealed under it: only the key itself is replaced.
+        std::optional<std::string> aside = MoveAside(keyPath);
+        if (!aside) {
+            Log::Error("[Preferences] Cannot move aside the key file " + keyPath + " (" +
+                       SystemErrorText(errno) + "); the game will run without saving.");
+            database_.reset();
+            return;
+        }
+        Log::Error("[Preferences] The key file " + keyPath + " was damaged; it was kept as " +
+                   *aside + " and a new key was made.");
+        keyState = SecretKey::Outcome::Missing;
+    }
+    if (keyState == SecretKey::Outcome::Missing && !key->Create(keyPath)) {
+        database_.reset();
+        return;
+    }
+    key_ = std::move(key);
 }
 
 void SqlitePreferenceStore::SetInt(std::string_view key, int value) {
@@ -72,12 +198,33 @@ void SqlitePreferenceStore::SetAll(const std::vector<Entry>& entries) {
     for (const auto& [name, value] : entries) {
         rows.emplace_back(name, SealValue(*key_, name, value));
     }
-    if (database_->Write(rows)) {
+    std::optional<std::string> failure = database_->Write(rows);
+    if (!failure) {
         // A fresh value deserves a fresh warning should it be damaged later.
         for (const auto& entry : entries) {
             reported_.erase(entry.first);
         }
+        if (saveFailing_) {
+            saveFailing_ = false;
+            Log::Info("[Preferences] Saving works again; the values are saved.");
+        }
+        return;
     }
+    // Said once, not at every save of a run on a full disk; the first save that works says so.
+    if (!saveFailing_) {
+        std::string names;
+        for (const auto& entry : entries) {
+            names += (names.empty() ? "" : ", ") + entry.first;
+        }
+        Log::Error("[Preferences] Could not save " + names + " (" + *failure + "); " +
+                   (entries.size() == 1 ? "the saved value is" : "the saved values are") +
+                   " unchanged. Later saves are tried as usual.");
+    }
+    saveFailing_ = true;
+}
+
+bool SqlitePreferenceStore::Contains(std::string_view key) const {
+    return database_ != nullptr ? database_->Read(key).has_value() : memory_.Contains(key);
 }
 
 std::optional<PreferenceStore::Value> SqlitePreferenceStore::Read(std::string_view key) const {

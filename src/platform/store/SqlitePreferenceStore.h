@@ -7,6 +7,7 @@
 
 #include "platform/MemoryPreferenceStore.h"
 #include "platform/PreferenceStore.h"
+#include "platform/store/DirectoryLock.h"
 
 namespace platform {
 
@@ -16,20 +17,34 @@ class SecretKey;
 // Saves preferences on disk: one SQLite database in the data directory, one row per key, each
 // value sealed under the install's own key. When the directory or database cannot be used the
 // store says so in the log and keeps values in memory only, so play goes on without saving.
+// A store whose values the key does not open is kept aside whole, never written over. One copy
+// of the game at a time holds the directory's lock file.
 class SqlitePreferenceStore final : public PreferenceStore {
 public:
     static constexpr const char* kDatabaseName = "prefs.db";
     static constexpr const char* kKeyName = "prefs.key";
+    static constexpr const char* kLockName = "prefs.lock";
 
-    // Nothing is touched on disk until Initialise.
+    enum class Claim { Held, InUse, Unavailable };
+
+    // Nothing is touched on disk until ClaimDirectory or Initialise.
     explicit SqlitePreferenceStore(std::string directory);
     ~SqlitePreferenceStore() override;
 
-    // Opens the directory, key file and database, creating what is missing. Runs once.
+    // Takes the data directory's lock for as long as the store lives, making the directory when
+    // missing; logs nothing. InUse when another running copy of the game holds it; Unavailable
+    // when it cannot be taken for another reason (Initialise then says why).
+    [[nodiscard]] Claim ClaimDirectory();
+    // The process holding the lock after InUse; 0 when unknown.
+    [[nodiscard]] long LockHolder() const { return lock_.Holder(); }
+
+    // Claims the directory, opens the key file and database, creating what is missing. Runs once.
     void Initialise() override;
     [[nodiscard]] bool IsInitialised() const override { return initialised_; }
     // Whether values reach the disk: false before Initialise and when it could not open them.
     [[nodiscard]] bool IsSaving() const { return database_ != nullptr; }
+    // Whether the last save failed; a store that is not saving counts as not failing.
+    [[nodiscard]] bool LastSaveFailed() const { return saveFailing_; }
     [[nodiscard]] const std::string& Directory() const { return directory_; }
 
     void SetInt(std::string_view key, int value) override;
@@ -38,16 +53,21 @@ public:
     [[nodiscard]] int GetInt(std::string_view key) const override;
     [[nodiscard]] bool GetBool(std::string_view key) const override;
     [[nodiscard]] std::string GetString(std::string_view key) const override;
+    [[nodiscard]] bool Contains(std::string_view key) const override;
     void SetAll(const std::vector<Entry>& entries) override;
 
 private:
     [[nodiscard]] std::optional<Value> Read(std::string_view key) const;
     template <class T>
     [[nodiscard]] T ReadAs(std::string_view key) const;
+    void OpenFiles();
+    [[nodiscard]] std::string Path(const char* name) const { return directory_ + "/" + name; }
 
     std::string directory_;
     bool initialised_ = false;
     bool warnedUnsaved_ = false;
+    bool saveFailing_ = false;
+    DirectoryLock lock_;
     std::unique_ptr<SecretKey> key_;
     std::unique_ptr<PreferenceDatabase> database_;
     // Answers instead of the database when there is none.

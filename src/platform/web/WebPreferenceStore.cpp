@@ -228,6 +228,13 @@ std::string WebPreferenceStore::GetString(std::string_view key) const {
     return read(key, 's').value_or(std::string());
 }
 
+bool WebPreferenceStore::Contains(std::string_view key) const {
+    if (!available_) {
+        return memory_.Contains(key);
+    }
+    return berrykeep_storage_length(std::string(key).c_str()) >= 0;
+}
+
 void WebPreferenceStore::SetAll(const std::vector<Entry>& entries) {
     if (!available_) {
         memory_.SetAll(entries);

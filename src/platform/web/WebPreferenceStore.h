@@ -28,6 +28,7 @@ public:
     [[nodiscard]] int GetInt(std::string_view key) const override;
     [[nodiscard]] bool GetBool(std::string_view key) const override;
     [[nodiscard]] std::string GetString(std::string_view key) const override;
+    [[nodiscard]] bool Contains(std::string_view key) const override;
     void SetAll(const std::vector<Entry>& entries) override;
     // Spreads the last saved game's journal into its keys; cheap when there is none.
     void FinishSave();

@@ -105,15 +105,16 @@ TEST_F(GestureTest, ARefusedActionPlaysTheRefusalAndEndsNoTurn) {
     EXPECT_EQ(Data().turns, turns + 1);
 }
 
-TEST_F(GestureTest, TheTurnCycleCountsTheTurnSavesNothingAndPlaysTheClick) {
+TEST_F(GestureTest, TheTurnCycleCountsTheTurnSavesTheGameAndPlaysTheClick) {
     const int clicks = Manager().audioFieldTap->PlayCount();
     const int turns = Data().turns;
     store.SetString(Progress::string_continueGameState, "");
     Tap(1, 1);
     EXPECT_EQ(Data().turns, turns + 1);
     EXPECT_EQ(Manager().audioFieldTap->PlayCount(), clicks + 1);
-    EXPECT_EQ(store.GetString(Progress::string_continueGameState),
-              "");  // an ordinary turn saves nothing
+    // Every turn saves the game as it stands after the turn.
+    EXPECT_EQ(store.GetString(Progress::string_continueGameState), Board());
+    EXPECT_EQ(store.GetInt(Progress::string_continueTurns), turns + 1);
     EXPECT_EQ(parts.turnLabel->text, std::to_string(turns + 1));
 }
 

@@ -33,34 +33,53 @@ TEST_F(ProgressTest, AFreshInstallWritesTheThirteenFirstStartValuesAndNoSavedGam
     }
 }
 
-TEST_F(ProgressTest, TheSetupAndTheSavedGameDependOnCountedOrSavedTurns) {
+TEST_F(ProgressTest, TheSavedGameIsOfferedOnlyAfterACountedOrSavedTurnAndBeforeGameOver) {
     struct Case {
         int statTurns;
         int continueTurns;
         bool gameOver;
-        bool needsSetup;
         bool hasContinue;
     };
     const Case cases[] = {
-        {0, 0, false, true, false},  // a game saved at turn 0 is not a saved game
-        {0, 1, false, false, true},  {3, 0, false, false, true},
-        {3, 4, true, false, false},  // after game over there is no "continue"
+        {0, 0, false, false},  // a game saved at turn 0 is not a saved game
+        {0, 1, false, true},
+        {3, 0, false, true},
+        {3, 4, true, false},  // after game over there is no "continue"
     };
+    Progress::FirstTimeSetup();
     for (const Case& c : cases) {
         store.SetInt(Progress::string_statTurns, c.statTurns);
         store.SetInt(Progress::string_continueTurns, c.continueTurns);
         store.SetBool(Progress::string_continueIsGameOver, c.gameOver);
-        EXPECT_EQ(Progress::NeedsFirstTimeSetup(), c.needsSetup) << c.statTurns << "/" << c.continueTurns;
+        EXPECT_FALSE(Progress::NeedsFirstTimeSetup());
         EXPECT_EQ(Progress::HasContinue(), c.hasContinue) << c.statTurns << "/" << c.continueTurns;
     }
 }
 
-TEST_F(ProgressTest, MusicTurnedOffBeforeAnyCountedTurnIsOnAgainAfterTheNextSetup) {
-    Progress::FirstTimeSetup();
-    Progress::SetMusic(false);
+TEST_F(ProgressTest, TheSetupRunsOnlyOnANeverSetUpStoreAndKeepsWhatThePlayerSet) {
     ASSERT_TRUE(Progress::NeedsFirstTimeSetup());
     Progress::FirstTimeSetup();
-    EXPECT_TRUE(Progress::GetMusic());
+    // Music off on a fresh install, before any turn was counted: it stays off.
+    Progress::SetMusic(false);
+    EXPECT_FALSE(Progress::NeedsFirstTimeSetup());
+    // Even a setup run again keeps every value that is there and adds only what is missing.
+    Progress::SetCompletedTutorial(true);
+    Progress::CheckBestScore(1234);
+    store.SetAll({{Progress::string_statScore, 90000}});
+    Progress::FirstTimeSetup();
+    EXPECT_FALSE(Progress::GetMusic());
+    EXPECT_TRUE(Progress::GetSound());
+    EXPECT_TRUE(Progress::GetCompletedTutorial());
+    EXPECT_EQ(Progress::GetBestScore(), 1234);
+    EXPECT_EQ(Progress::GetStatScore(), 90000);
+    EXPECT_EQ(store.Size(), 13u);
+
+    // A store holding only a saved game was set up too.
+    platform::MemoryPreferenceStore saved;
+    platform::Preferences::Use(&saved);
+    saved.SetInt(Progress::string_continueTurns, 0);
+    EXPECT_FALSE(Progress::NeedsFirstTimeSetup());
+    platform::Preferences::Use(&store);
 }
 
 TEST_F(ProgressTest, RecordsOnlyRiseAndStatisticsAddUp) {

@@ -75,6 +75,9 @@ TEST_F(SqliteStoreRecovery, UnusableDatabaseIsKeptAsideAndAFreshOneStarts) {
         std::vector<std::string> aside = Aside(dir.Path(), "prefs.db");
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(ReadFileBytes(aside[0]), original);
+        struct stat info {};
+        ASSERT_EQ(stat(aside[0].c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
         ASSERT_EQ(log.Count(LogLevel::Error), 1);
         for (const LogLine& line : log.Lines()) {
             if (line.level == LogLevel::Error) {
@@ -112,11 +115,6 @@ TEST_F(SqliteStoreRecovery, UnusableDataDirectoryLeavesAStoreInMemory) {
              WriteFileBytes(root + "/plain-file", "x");
              return std::pair(root + "/plain-file", root + "/plain-file");
          }},
-        {"key file that is a directory",
-         [](const std::string& root) {
-             std::filesystem::create_directories(root + "/data/prefs.key");
-             return std::pair(root + "/data", root + "/data/prefs.key");
-         }},
     };
     for (const UnusableDirectory& unusable : cases) {
         SCOPED_TRACE(unusable.name);
@@ -145,8 +143,8 @@ TEST_F(SqliteStoreRecovery, UnusableDataDirectoryLeavesAStoreInMemory) {
     }
 }
 
-TEST_F(SqliteStoreRecovery, DamagedKeyFileIsKeptAsideAndReplaced) {
-    OpenStore()->SetString("board", "sealed under the first key");
+TEST_F(SqliteStoreRecovery, DamagedKeyFileOfAnEmptyStoreIsKeptAsideAndReplaced) {
+    OpenStore().reset();
     WriteFileBytes(KeyPath(), "short");
 
     LogCapture log;
@@ -157,11 +155,6 @@ TEST_F(SqliteStoreRecovery, DamagedKeyFileIsKeptAsideAndReplaced) {
     EXPECT_EQ(ReadFileBytes(aside[0]), "short");
     ASSERT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_EQ(ReadFileBytes(KeyPath()).size(), 32u);
-
-    // The old value cannot be opened under the new key; new values can.
-    EXPECT_EQ(store->GetString("board"), "");
-    EXPECT_TRUE(
-        log.Contains("[Preferences] Value of board could not be opened; using the default."));
     store->SetString("board", "sealed under the second key");
     store.reset();
     EXPECT_EQ(OpenStore()->GetString("board"), "sealed under the second key");
