@@ -47,6 +47,13 @@ struct Color {
     }
     return sum;
 }
+// v truncated towards zero, held at the ends of int: a float holding INT_MAX is one above it.
+[[nodiscard]] inline int TruncateToInt(float v) {
+    if (!(v < 2147483648.0f)) {
+        return v != v ? 0 : INT_MAX;
+    }
+    return v <= -2147483648.0f ? INT_MIN : static_cast<int>(v);
+}
 [[nodiscard]] inline float Lerp(float a, float b, float t) {
     return a + (b - a) * t;
 }

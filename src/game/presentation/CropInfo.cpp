@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/presentation/FieldButtonCommercial.h"
+#include "platform/Math.h"
 #include "platform/Scene.h"
 #include "platform/SpriteDrawer.h"
 #include "platform/TextLabel.h"
@@ -48,6 +49,6 @@ void CropInfo::Update() {
     }
     currentNumber += (targetNumber - currentNumber) * std::min(1.0f, dt / targetLerpDuration);
     if (platform::TextLabel* label = content.get()) {
-        label->text = std::to_string(static_cast<int>(currentNumber));
+        label->text = std::to_string(platform::TruncateToInt(currentNumber));
     }
 }

@@ -6,6 +6,7 @@
 #include "game/presentation/Menu.h"
 #include "game/presentation/MenuExpanding.h"
 #include "platform/Log.h"
+#include "platform/Math.h"
 #include "platform/MeshDrawer.h"
 #include "platform/Scene.h"
 #include "platform/SpriteDrawer.h"
@@ -138,9 +139,10 @@ void ProgressBar::UpdateText(const ProgressMedal& curMedal, float startOfMedalSc
         return;
     }
     // The label names the value the bar is charged to, not the animated fill.
-    std::string text = std::to_string(static_cast<int>(newValue));
+    std::string text = std::to_string(platform::TruncateToInt(newValue));
     if (!isLast(curMedal)) {
-        text += " / " + std::to_string(static_cast<int>(startOfMedalScore + curMedal.scoreToReach));
+        text += " / " +
+                std::to_string(platform::TruncateToInt(startOfMedalScore + curMedal.scoreToReach));
     }
     label->text = text;
 }
