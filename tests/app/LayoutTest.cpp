@@ -307,6 +307,8 @@ TEST_F(LayoutTest, APhoneHeldSidewaysWaitsBehindTheTurnYourPhoneScreen) {
 
     scene->camera.screenWidth = 640;
     scene->camera.screenHeight = 360;
+    // The turn saved the game already; a save older than it shows whether the pause saves.
+    store.SetInt(Progress::string_continueTurns, 0);
     ASSERT_NE(store.GetInt(Progress::string_continueTurns), Data().turns);
     ASSERT_TRUE(turnPhone.Update(true));
     // Paused as when the app is left, so the game is saved.
