@@ -117,7 +117,7 @@ void keepStorageWhenItMatters() {
     }
 }
 
-void wake(void* = nullptr) {
+void wake() {
     if (!game->asleep) {
         return;
     }
@@ -126,7 +126,8 @@ void wake(void* = nullptr) {
     emscripten_resume_main_loop();
 }
 
-void frame() {
+// One frame of the game; true when it drew nothing new.
+bool runFrame() {
     Game& g = *game;
     // A saved game written when the page was hidden goes into its keys before anything reads.
     g.store.FinishSave();
@@ -137,21 +138,42 @@ void frame() {
     } else {
         g.scene.RunFrame(deltaTime, [&] { g.backend->Draw(g.scene); });
     }
-    ++game->framesRun;
-    if (!game->storageAsked) {
+    ++g.framesRun;
+    if (!g.storageAsked) {
         keepStorageWhenItMatters();
     }
-    if (game->backend->LastFrameChanged() || !game->backend->IsOpen()) {
-        return;
-    }
-    // Audio plays on by itself; nothing else needs the page until something happens.
-    // Behind the "turn your phone" screen the delayed calls wait with the game.
+    return !g.backend->LastFrameChanged() && g.backend->IsOpen();
+}
+
+void look(void*);
+
+// Audio plays on by itself; nothing else needs the page until something happens, or a little
+// while has passed. Behind the "turn your phone" screen the delayed calls wait with the game.
+void sleep() {
+    Game& g = *game;
     const double idle = g.turnPhone->Shown()
                             ? kIdleLook
-                            : std::max(0.0, std::min(kIdleLook, game->scene.NextDelayedCallIn()));
-    emscripten_pause_main_loop();
-    game->asleep = true;
-    game->sleepTimer = emscripten_set_timeout(&wake, idle * 1000.0, nullptr);
+                            : std::max(0.0, std::min(kIdleLook, g.scene.NextDelayedCallIn()));
+    g.asleep = true;
+    g.sleepTimer = emscripten_set_timeout(&look, idle * 1000.0, nullptr);
+}
+
+// A frame run from the timer, outside the browser's animation frames, so that a look that finds
+// nothing new costs the browser no frame of its own; what it finds new wakes the loop.
+void look(void*) {
+    if (runFrame()) {
+        sleep();
+        return;
+    }
+    game->asleep = false;
+    emscripten_resume_main_loop();
+}
+
+void frame() {
+    if (runFrame()) {
+        emscripten_pause_main_loop();
+        sleep();
+    }
 }
 
 const char* reply(std::string text) {

@@ -3,8 +3,8 @@
 //   - the bytes a first visit fetches before the first frame, and in all (music and offline copy),
 //   - the first frame of the game against a bare WebGL page on the same server (cold visits,
 //     measured in turn, medians), as a ratio,
-//   - the share of a core the whole browser uses while the start screen stands still, beside a
-//     still bare page.
+//   - the share of a core the whole browser uses while the start screen stands still (the music
+//     playing, then with the audio suspended), beside a still bare page.
 //   node bench/web/figures.mjs [SITE_DIR]     (bench/web/figures.sh builds the site first)
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -62,7 +62,8 @@ async function firstFrame(address, mark) {
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-// CPU seconds of every process of the browser (they are all children of this one).
+// CPU seconds of every process of the browser (they are all children of this one), by kind of
+// process (the page, the GPU process, audio, network ...).
 function browserCpu() {
   const parents = new Map();
   const times = new Map();
@@ -73,29 +74,42 @@ function browserCpu() {
     try {
       const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
       const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      const args = fs.readFileSync(`/proc/${entry}/cmdline`, 'utf8');
+      const kind = (args.match(/--utility-sub-type=([\w.]+)/) || args.match(/--type=([\w-]+)/) || [, 'browser'])[1];
       parents.set(Number(entry), Number(fields[1]));
-      times.set(Number(entry), (Number(fields[11]) + Number(fields[12])) / 100);
+      times.set(Number(entry), { kind, seconds: (Number(fields[11]) + Number(fields[12])) / 100 });
     } catch {
       // gone meanwhile
     }
   }
-  let total = 0;
-  for (const [pid, time] of times) {
+  const kinds = {};
+  for (const [pid, { kind, seconds }] of times) {
     for (let p = parents.get(pid); p; p = parents.get(p)) {
       if (p === process.pid) {
-        total += time;
+        kinds[kind] = (kinds[kind] || 0) + seconds;
         break;
       }
     }
   }
-  return total;
+  return kinds;
 }
 
+// The whole browser's share of a core, and each kind of process's.
 async function idleShare(page, seconds = 10) {
   await page.waitForTimeout(3000);  // start-up, the first animations, the music decoded
   const before = browserCpu();
   await page.waitForTimeout(seconds * 1000);
-  return ((browserCpu() - before) / seconds) * 100;
+  const after = browserCpu();
+  const kinds = {};
+  let total = 0;
+  for (const [kind, used] of Object.entries(after)) {
+    const share = ((used - (before[kind] || 0)) / seconds) * 100;
+    total += share;
+    if (share > 0) {
+      kinds[kind] = share.toFixed(1);
+    }
+  }
+  return { total, kinds };
 }
 
 try {
@@ -117,6 +131,9 @@ try {
   const firstVisit = sent.reduce((sum, r) => sum + r.bytes, 0);
   const files = sent.map((r) => `${r.path} ${r.bytes}`).join(', ');
   const gameIdle = await idleShare(visit.page);
+  // What of that is the music: the same screen with the audio context suspended.
+  await visit.page.evaluate(() => Module.berrykeepAudio.context.suspend());
+  const silentIdle = await idleShare(visit.page);
   await visit.context.close();
 
   const bareVisit = await firstFrame(`${url}bare.html`, 'bare-first-frame');
@@ -141,14 +158,17 @@ try {
     ['bytes of a first visit in all', kb(firstVisit), '', '< 1.5 MB', firstVisit < 1.5e6],
     ['first frame vs a bare WebGL page', `${gameMs.toFixed(0)} / ${bareMs.toFixed(0)} ms`,
       `${(gameMs / bareMs).toFixed(2)} x`, '<= 2 x', gameMs / bareMs <= 2],
-    ['still start screen, whole browser', `${gameIdle.toFixed(2)} % of a core`, '', '< 2 %', gameIdle < 2],
-    ['still bare WebGL page, whole browser', `${bareIdle.toFixed(2)} % of a core`, '', '', true],
+    ['still start screen, whole browser', `${gameIdle.total.toFixed(2)} % of a core`, '', '< 2 %', gameIdle.total < 2],
+    ['the same with the audio suspended', `${silentIdle.total.toFixed(2)} % of a core`, '', '', true],
+    ['still bare WebGL page, whole browser', `${bareIdle.total.toFixed(2)} % of a core`, '', '', true],
   ];
   console.log(`${'figure'.padEnd(44)} ${'measured'.padEnd(22)} ${'ratio'.padEnd(10)} ${'target'.padEnd(9)} met`);
   for (const [name, measured, ratio, target, met] of rows) {
     console.log(`${name.padEnd(44)} ${measured.padEnd(22)} ${ratio.padEnd(10)} ${target.padEnd(9)} ${met ? 'yes' : 'NO'}`);
   }
   console.log(`\nfirst visit: ${files}`);
+  console.log(`still start screen by process, % of a core: ${JSON.stringify(gameIdle.kinds)}; ` +
+    `bare page: ${JSON.stringify(bareIdle.kinds)}`);
   console.log(`(${os.cpus().length} cores; first frames: game ${game.map((v) => v.toFixed(0)).join(' ')}, ` +
     `bare ${plain.map((v) => v.toFixed(0)).join(' ')})`);
 } finally {

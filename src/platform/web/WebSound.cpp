@@ -51,7 +51,9 @@ EM_JS(int, berrykeep_audio_open, (const char* directory), {
             });
     };
     audio.ready = audio.firstFrame.then(() => {
-        audio.context = new Context();
+        // Larger buffers: the audio thread wakes far less often, which is most of what the music
+        // costs a still page; a click heard some 50 ms later is still heard with the tap.
+        audio.context = new Context({ latencyHint: "playback" });
         // Without a sound output the context stays suspended and resume() never settles, so the
         // first resume after a touch is given a moment to get the context running.
         let checked = false;
