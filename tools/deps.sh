@@ -8,7 +8,8 @@ libs=(libsqlite3-dev libsodium-dev nlohmann-json3-dev
       libsdl2-dev libstb-dev
       librsvg2-bin optipng sox fonts-dejavu-core fonttools)
 testing=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev python3 sqlite3
-         emscripten chromium nodejs npm libstb-dev firefox-esr webkit2gtk-driver xvfb)
+         emscripten chromium nodejs npm libstb-dev firefox-esr webkit2gtk-driver
+         xvfb xauth libgl1-mesa-dri libglx-mesa0 libx11-dev)
 
 wanted=("${build[@]}" "${libs[@]}")
 if [ "${1:-}" = "test" ]; then

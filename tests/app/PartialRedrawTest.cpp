@@ -1,6 +1,9 @@
 #ifdef BERRYKEEP_HAS_SDL
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,28 +12,90 @@
 #include "platform/sdl/SdlBackend.h"
 #include "support/GameFixture.h"
 #include "support/ScopedEnv.h"
+#include "support/XvfbScreen.h"
 
 namespace {
 
 // The real game scene, played on the headless backend and drawn after every frame by the
-// desktop backend in SDL's offscreen window, as the game draws it: only where something changed.
+// desktop backend, as the game draws it: only where something changed. Every frame drawn in
+// part is then drawn again whole, and the two must look the same.
 class PartialRedrawTest : public GameFixture {
 protected:
-    void SetUp() override {
-        windowless_.emplace();
-        sdl_ = std::make_unique<platform::SdlBackend>(BERRYKEEP_BUILD_ASSETS,
-                                                      platform::SdlOptions{.windowless = true});
-        ASSERT_TRUE(sdl_->IsOpen());
-        afterFrame = [this] { check(); };
-    }
     void TearDown() override {
         afterFrame = nullptr;
         scene.reset();
         sdl_.reset();
-        windowless_.reset();
+        environment_.clear();
+        xvfb_.reset();
     }
 
-    // Every drawn frame must equal the same frame drawn whole.
+    // SDL's offscreen window and its software renderer, whose window surface keeps the frame
+    // across a present; the frame is read from it.
+    void OpenSoftware() {
+        set("SDL_VIDEODRIVER", "offscreen");
+        set("SDL_AUDIODRIVER", "dummy");
+        open(platform::SdlOptions{.windowless = true});
+        read_ = [this] { return sdl_->FramePixels(); };
+    }
+
+    // A real X11 window on a display of the test's own, drawn by SDL's OpenGL renderer (Mesa),
+    // which keeps nothing across a present; the frame is read from the display, as shown.
+    void OpenOpenGl() {
+        xvfb_ = std::make_unique<XvfbScreen>();
+        ASSERT_FALSE(xvfb_->DisplayName().empty()) << xvfb_->Failure();
+        set("DISPLAY", xvfb_->DisplayName().c_str());
+        set("SDL_VIDEODRIVER", "x11");
+        set("SDL_RENDER_DRIVER", "opengl");
+        set("SDL_AUDIODRIVER", "dummy");
+        open(platform::SdlOptions{.vsync = false});
+        ASSERT_EQ(sdl_->RendererName(), "opengl");
+        read_ = [this] {
+            int width = 0, height = 0;
+            std::vector<std::uint8_t> shown =
+                XvfbScreen::WindowPixels(sdl_->Window(), width, height);
+            EXPECT_EQ(width, sdl_->PixelWidth());
+            EXPECT_EQ(height, sdl_->PixelHeight());
+            return shown;
+        };
+        // Linear filtering of scaled pictures may round a shade apart where a cut falls.
+        tolerance_ = 2;
+    }
+
+    // A returning player's game: the top panel sliding in, taps and pulls with their popups,
+    // particles and flying berries, the menu opened and closed, the board played on.
+    void PlayAndCheck() {
+        StartDefaultGame();
+        Frame(60);
+        const std::pair<int, int> moves[] = {{2, 2}, {1, 1}, {3, 3}, {0, 4}, {4, 0}, {2, 0}};
+        for (const auto& [x, y] : moves) {
+            Tap(x, y);
+            Frame(40);
+        }
+        Pull(2, 2);
+        Frame(90);
+        PressButton("menu");
+        Frame(60);
+        PressButton("menu");
+        Frame(60);
+        Pull(1, 1);
+        Frame(120);
+        EXPECT_GT(drawn_, 100);
+        // Most frames change little of the screen.
+        EXPECT_GT(partial_, drawn_ / 2);
+        EXPECT_LT(redrawnShares_ / static_cast<float>(partial_), 0.3f);
+    }
+
+private:
+    void set(const char* name, const char* value) {
+        environment_.push_back(std::make_unique<ScopedEnv>(name, value));
+    }
+
+    void open(platform::SdlOptions options) {
+        sdl_ = std::make_unique<platform::SdlBackend>(BERRYKEEP_BUILD_ASSETS, options);
+        ASSERT_TRUE(sdl_->IsOpen());
+        afterFrame = [this] { check(); };
+    }
+
     void check() {
         sdl_->Draw(*scene);
         if (!sdl_->LastFrameChanged()) {
@@ -43,58 +108,53 @@ protected:
         }
         ++partial_;
         redrawnShares_ += share;
-        const std::vector<std::uint8_t> partial = sdl_->FramePixels();
+        const std::vector<std::uint8_t> partial = read_();
         sdl_->RedrawNextFrame();
         sdl_->Draw(*scene);
-        const std::vector<std::uint8_t> whole = sdl_->FramePixels();
+        const std::vector<std::uint8_t> whole = read_();
         ASSERT_EQ(partial.size(), whole.size());
+        ASSERT_FALSE(whole.empty());
         std::size_t differing = 0, first = 0;
+        int most = 0;
         for (std::size_t i = 0; i < whole.size(); i += 4) {
-            if (partial[i] != whole[i] || partial[i + 1] != whole[i + 1] ||
-                partial[i + 2] != whole[i + 2]) {
-                if (differing++ == 0) {
-                    first = i / 4;
-                }
+            int difference = 0;
+            for (std::size_t c = 0; c < 3; ++c) {
+                difference = std::max(difference, std::abs(partial[i + c] - whole[i + c]));
             }
+            if (difference > tolerance_ && differing++ == 0) {
+                first = i / 4;
+            }
+            most = std::max(most, difference);
         }
         const int width = sdl_->PixelWidth();
         EXPECT_EQ(differing, 0u) << "frame " << scene->time.frameCount << ": " << differing
-                                 << " pixels differ, the first at (" << first % width << ", "
+                                 << " pixels differ by more than " << tolerance_ << " (at most "
+                                 << most << "), the first at (" << first % width << ", "
                                  << first / width << "), " << share * 100 << " % redrawn";
     }
 
+    std::unique_ptr<XvfbScreen> xvfb_;
+    std::vector<std::unique_ptr<ScopedEnv>> environment_;
     std::unique_ptr<platform::SdlBackend> sdl_;
+    std::function<std::vector<std::uint8_t>()> read_;
+    int tolerance_ = 0;
     int drawn_ = 0;
     int partial_ = 0;
     float redrawnShares_ = 0;
-
-private:
-    std::optional<WindowlessSdl> windowless_;
 };
 
-// A game played through its moves, the menu opened and closed and the board played on: the
-// frames drawn in part (tiles changing, popups, particles, berries flying, panels sliding) are
-// pixel for pixel the frames drawn whole.
-TEST_F(PartialRedrawTest, APartlyRedrawnFrameIsTheWholeFrame) {
-    StartDefaultGame();
-    Frame(60);
-    const std::pair<int, int> moves[] = {{2, 2}, {1, 1}, {3, 3}, {0, 4}, {4, 0}, {2, 0}};
-    for (const auto& [x, y] : moves) {
-        Tap(x, y);
-        Frame(40);
+TEST_F(PartialRedrawTest, OnTheSoftwareRendererAPartlyRedrawnFrameIsTheWholeFrame) {
+    OpenSoftware();
+    if (!HasFatalFailure()) {
+        PlayAndCheck();
     }
-    Pull(2, 2);
-    Frame(90);
-    PressButton("menu");
-    Frame(60);
-    PressButton("menu");
-    Frame(60);
-    Pull(1, 1);
-    Frame(120);
-    EXPECT_GT(drawn_, 100);
-    // Most frames change little of the screen.
-    EXPECT_GT(partial_, drawn_ / 2);
-    EXPECT_LT(redrawnShares_ / static_cast<float>(partial_), 0.3f);
+}
+
+TEST_F(PartialRedrawTest, OnOpenGlTheWindowShowsAPartlyRedrawnFrameAsTheWholeFrame) {
+    OpenOpenGl();
+    if (!HasFatalFailure()) {
+        PlayAndCheck();
+    }
 }
 
 }  // namespace

@@ -105,6 +105,7 @@ bool SdlBackend::openWindow() {
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         keepsFrame_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        rendererName_ = info.name;
         Log::Info(std::string("drawing with SDL's ") + info.name + " renderer on " +
                   SDL_GetCurrentVideoDriver());
     }

@@ -39,6 +39,10 @@ struct SdlOptions {
     bool windowless = false;
     // Above zero, every frame is exactly this long (scripted runs repeat exactly).
     float fixedStep = 0;
+    // Where the renderer keeps nothing across a present (all but SDL's software renderer), the
+    // frame is kept in a texture and only what changed is drawn into it; without, every frame
+    // is drawn whole on the screen (measurements of the two ways).
+    bool frameTexture = true;
 };
 
 // The desktop: an SDL window (mouse, or touch on a touch screen), sprites, text and sound.
@@ -97,6 +101,11 @@ public:
     // screen pixels from the bottom left.
     [[nodiscard]] InputFeed& Feed() { return feed_; }
 
+    // SDL's name of the renderer drawing the frames ("software", "opengl", ...).
+    [[nodiscard]] const std::string& RendererName() const { return rendererName_; }
+    // The window, for what the game does not do with it itself (tests read the screen).
+    [[nodiscard]] SDL_Window* Window() const { return window_; }
+
     // The drawable size in pixels, as the camera sees it.
     [[nodiscard]] int PixelWidth() const { return pixelWidth_; }
     [[nodiscard]] int PixelHeight() const { return pixelHeight_; }
@@ -143,6 +152,7 @@ private:
     // first and screenshots read it; the software renderer's window surface keeps the frame.
     SDL_Texture* frame_ = nullptr;
     bool keepsFrame_ = false;
+    std::string rendererName_;
     bool vsync_ = false;
     int frameWidth_ = 0;
     int frameHeight_ = 0;

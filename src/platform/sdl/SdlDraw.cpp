@@ -37,6 +37,9 @@ bool SdlBackend::prepareFrameTarget() {
     if (keepsFrame_) {
         return false;
     }
+    if (!options_.frameTexture) {
+        return true;  // nothing is kept: every frame is drawn whole on the screen
+    }
     bool made = false;
     if (frame_ == nullptr || frameWidth_ != pixelWidth_ || frameHeight_ != pixelHeight_) {
         if (frame_ != nullptr) {
@@ -44,6 +47,11 @@ bool SdlBackend::prepareFrameTarget() {
         }
         frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET,
                                    pixelWidth_, pixelHeight_);
+        if (frame_ != nullptr) {
+            // The frame replaces the screen's pixels: blending it would show what the screen
+            // held before, which after a present is anything.
+            SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+        }
         frameWidth_ = pixelWidth_;
         frameHeight_ = pixelHeight_;
         made = true;
@@ -173,11 +181,12 @@ void SdlBackend::drawWhole() {
 
 void SdlBackend::drawRegion(const PixelRect& region) {
     // The region is drawn as the whole frame would draw it: background first, then every
-    // drawer that reaches into it, far to near, each cut to the region.
-    fill(region, kBackground);
+    // drawer that reaches into it, far to near, each cut to the region. The cut comes first:
+    // SDL's own fill keeps to the last region's.
     const SDL_Rect clip = sdlRect(region);
     SDL_RenderSetClipRect(renderer_, &clip);
     clip_ = region;
+    fill(region, kBackground);
     for (std::size_t i = 0; i < plan_->items.size(); ++i) {
         if (plan_->plans[i].bounds.Overlaps(region)) {
             drawItem(plan_->items[i], plan_->plans[i], *camera_);
