@@ -39,12 +39,47 @@ def run_measured(args, stdin=None):
     return wall, usage
 
 
+def xvfb():
+    """A display of our own for the OpenGL figures: (process, display name), or (None, None)
+    without Xvfb."""
+    if shutil.which("Xvfb") is None:
+        return None, None
+    read, write = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24",
+                               "-nolisten", "tcp"], pass_fds=(write,),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    number = b""
+    while not number.endswith(b"\n"):
+        part = os.read(read, 16)
+        if not part:
+            break
+        number += part
+    os.close(read)
+    if not number.strip():
+        server.kill()
+        server.wait()
+        return None, None
+    return server, ":" + number.decode().strip()
+
+
 def google_benchmarks():
-    out = subprocess.run([BENCH, "--benchmark_format=json", "--benchmark_min_time=0.2"],
-                         env=ENV, check=True, capture_output=True, text=True).stdout
+    """Every Google Benchmark's CPU time in microseconds, by name (with its argument). The
+    OpenGL ones run in an X11 window on Xvfb, where Mesa draws on the CPU."""
+    server, display = xvfb()
+    env = dict(ENV, DISPLAY=display) if display else ENV
+    try:
+        out = subprocess.run([BENCH, "--benchmark_format=json", "--benchmark_min_time=0.2"],
+                             env=env, check=True, capture_output=True, text=True).stdout
+    finally:
+        if server:
+            server.terminate()
+            server.wait()
     results = {}
     for b in json.loads(out)["benchmarks"]:
-        name = b["name"].split("/")[0]
+        if b.get("error_occurred"):
+            continue
+        name = b["name"].replace("/process_time", "").replace("/real_time", "")
         scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3}[b["time_unit"]]
         results[name] = b["cpu_time"] * scale  # microseconds
     return results
@@ -141,6 +176,21 @@ def main():
         ("peak memory, desktop mid-game", f"{memory:.1f} MB", "", "< 64 MB", memory < 64),
         ("idle start screen", f"{idle:.2f} % of a core", "", "< 2 %", idle < 2),
         ("the backend's own empty frame", f"{bench['BM_EmptySceneFrame']:.0f} us", "", "", True),
+    ]
+    gl_empty = bench.get("BM_GlEmptyFrame")
+    gl_rows = [
+        ("OpenGL: drawn frame in play vs its empty frame", "BM_GlDrawnFrame/part_in_texture"),
+        ("OpenGL: frame drawn whole vs its empty frame", "BM_GlWholeFrame"),
+        ("  in play, every frame whole into the texture", "BM_GlDrawnFrame/whole_in_texture"),
+        ("  in play, every frame whole on the screen", "BM_GlDrawnFrame/whole_on_screen"),
+    ]
+    for name, key in gl_rows:
+        if gl_empty and key in bench:
+            rows.append((name, f"{bench[key]:.0f} / {gl_empty:.0f} us",
+                         f"{bench[key] / gl_empty:.2f} x", "", True))
+        else:
+            rows.append((name, "no Xvfb", "", "", True))
+    rows += [
         ("board string written", f"{bench['BM_BoardStringWrite']:.2f} us", "", "", True),
         ("board string read (builds 25 tiles)", f"{bench['BM_BoardStringRead']:.1f} us", "", "", True),
         ("SetContinue to the on-disk store", f"{bench['BM_SetContinueOnDisk']:.0f} us CPU", "", "", True),

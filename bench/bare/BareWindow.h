@@ -3,21 +3,23 @@
 #include <SDL.h>
 
 // The game's window as the least SDL program opens it: the same size and flags, SDL's software
-// renderer, nothing else. The baselines of the measurements are taken on it.
+// renderer (or, asked for, its accelerated one), nothing else. The baselines of the
+// measurements are taken on it.
 struct BareWindow {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
 
     // False when SDL could not open it.
-    bool Open() {
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    bool Open(Uint32 rendererFlags = SDL_RENDERER_SOFTWARE) {
+        if ((rendererFlags & SDL_RENDERER_SOFTWARE) != 0) {
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        }
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             return false;
         }
         window = SDL_CreateWindow("Berry Keep", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                   540, 960, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        renderer =
-            window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+        renderer = window != nullptr ? SDL_CreateRenderer(window, -1, rendererFlags) : nullptr;
         return renderer != nullptr;
     }
     // A frame cleared to the game's background and presented.

@@ -14,7 +14,29 @@
 #include "support/ScopedEnv.h"
 #include "support/XvfbScreen.h"
 
+// Mesa's drivers leave some memory behind when they are unloaded, and then nothing names them
+// in the leak report: leaks are not looked for while the OpenGL window is open. The same game
+// is played with them looked for on the software renderer.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define BERRYKEEP_LEAKS_CHECKED 1
+#endif
+#endif
+
 namespace {
+
+void setLeaksChecked(bool checked) {
+#ifdef BERRYKEEP_LEAKS_CHECKED
+    if (checked) {
+        __lsan_enable();
+    } else {
+        __lsan_disable();
+    }
+#else
+    (void)checked;
+#endif
+}
 
 // The real game scene, played on the headless backend and drawn after every frame by the
 // desktop backend, as the game draws it: only where something changed. Every frame drawn in
@@ -26,7 +48,10 @@ protected:
         scene.reset();
         sdl_.reset();
         environment_.clear();
-        xvfb_.reset();
+        if (xvfb_ != nullptr) {
+            xvfb_.reset();
+            setLeaksChecked(true);
+        }
     }
 
     // SDL's offscreen window and its software renderer, whose window surface keeps the frame
@@ -41,6 +66,7 @@ protected:
     // A real X11 window on a display of the test's own, drawn by SDL's OpenGL renderer (Mesa),
     // which keeps nothing across a present; the frame is read from the display, as shown.
     void OpenOpenGl() {
+        setLeaksChecked(false);
         xvfb_ = std::make_unique<XvfbScreen>();
         ASSERT_FALSE(xvfb_->DisplayName().empty()) << xvfb_->Failure();
         set("DISPLAY", xvfb_->DisplayName().c_str());

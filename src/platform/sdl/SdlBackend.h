@@ -39,10 +39,17 @@ struct SdlOptions {
     bool windowless = false;
     // Above zero, every frame is exactly this long (scripted runs repeat exactly).
     float fixedStep = 0;
-    // Where the renderer keeps nothing across a present (all but SDL's software renderer), the
-    // frame is kept in a texture and only what changed is drawn into it; without, every frame
-    // is drawn whole on the screen (measurements of the two ways).
-    bool frameTexture = true;
+    // How a frame is drawn where the renderer keeps nothing across a present (all but SDL's
+    // software renderer, which draws only what changed on its window's own pixels). Only what
+    // changed, into a texture that keeps the frame and is copied to the screen: on OpenGL it
+    // costs less than drawing every frame whole into that texture, and close to drawing every
+    // frame whole on the screen, which leaves no frame to read back for a screenshot.
+    enum class Unkept {
+        PartInTexture,
+        WholeInTexture,
+        WholeOnScreen,
+    };
+    Unkept unkept = Unkept::PartInTexture;
 };
 
 // The desktop: an SDL window (mouse, or touch on a touch screen), sprites, text and sound.

@@ -37,8 +37,8 @@ bool SdlBackend::prepareFrameTarget() {
     if (keepsFrame_) {
         return false;
     }
-    if (!options_.frameTexture) {
-        return true;  // nothing is kept: every frame is drawn whole on the screen
+    if (options_.unkept == SdlOptions::Unkept::WholeOnScreen) {
+        return true;  // nothing is kept: every frame is drawn whole
     }
     bool made = false;
     if (frame_ == nullptr || frameWidth_ != pixelWidth_ || frameHeight_ != pixelHeight_) {
@@ -51,6 +51,8 @@ bool SdlBackend::prepareFrameTarget() {
             // The frame replaces the screen's pixels: blending it would show what the screen
             // held before, which after a present is anything.
             SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+            // Copied pixel for pixel: nothing to filter.
+            SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
         }
         frameWidth_ = pixelWidth_;
         frameHeight_ = pixelHeight_;
@@ -87,7 +89,8 @@ void SdlBackend::Draw(const Scene& scene) {
         return;  // the frame on screen is already this one
     }
     lastFingerprint_ = frame.Value();
-    const bool newTarget = prepareFrameTarget();
+    const bool newTarget = prepareFrameTarget() ||
+                           (!keepsFrame_ && options_.unkept != SdlOptions::Unkept::PartInTexture);
     textures_->NewFrame();
     direct_ = directPixels();
 
