@@ -18,6 +18,7 @@
 #include "game/tutorial/Tutorial.h"
 #include "platform/BoxCollider.h"
 #include "platform/DrawList.h"
+#include "platform/ParticleEmitter.h"
 #include "platform/TextLabel.h"
 #include "support/DrawnBounds.h"
 #include "support/GameFixture.h"
@@ -294,6 +295,32 @@ TEST_F(LayoutTest, GainsAndEffectsDrawUnderTheOpenMenu) {
     }
     ASSERT_GT(effects, 1);
     EXPECT_LT(lastEffect, firstOfPanel) << "a gain is drawn over the menu";
+}
+
+TEST_F(LayoutTest, SmokeFromTheBoardDrawsUnderTheFreeTurns) {
+    StartDefaultGame();
+    Frame(30);
+    ASSERT_TRUE(scene->FindObject("NumberParent")->activeInHierarchy());
+    // A puff from a monster on the top row, right under the free turns.
+    platform::ParticleEmitter& smoke = *Manager().monsterParticles;
+    smoke.gameObject().SetWorldPosition(parts.CellCentre(2, 4));
+    smoke.Emit(20);
+    Frame(10);
+    std::vector<platform::DrawItem> items;
+    platform::GatherDrawItems(*scene, items);
+    std::size_t smokeAt = items.size();
+    std::size_t firstOfFreeTurns = items.size();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const platform::SceneObject* object = &items[i].component->gameObject();
+        if (items[i].component == &smoke) {
+            smokeAt = i;
+        } else if (object->parent() != nullptr && object->parent()->name == "NumberParent") {
+            firstOfFreeTurns = std::min(firstOfFreeTurns, i);
+        }
+    }
+    ASSERT_LT(smokeAt, items.size()) << "no smoke drawn";
+    ASSERT_LT(firstOfFreeTurns, items.size());
+    EXPECT_LT(smokeAt, firstOfFreeTurns);
 }
 
 TEST_F(LayoutTest, APhoneHeldSidewaysWaitsBehindTheTurnYourPhoneScreen) {

@@ -45,12 +45,18 @@ bool DrawnBounds::HasFont() const {
     return font_->Valid();
 }
 
-ScreenRect DrawnBounds::Of(const platform::SceneObject& object,
-                           const platform::Camera& camera) const {
+ScreenRect DrawnBounds::Whole(const platform::SceneObject& object,
+                              const platform::Camera& camera) const {
     ScreenRect bounds;
     if (object.activeInHierarchy()) {
         add(object, camera, bounds);
     }
+    return bounds;
+}
+
+ScreenRect DrawnBounds::Of(const platform::SceneObject& object,
+                           const platform::Camera& camera) const {
+    ScreenRect bounds = Whole(object, camera);
     const platform::Camera::Viewport view = camera.View();
     bounds.left = std::max(bounds.left, view.x);
     bounds.bottom = std::max(bounds.bottom, view.y);

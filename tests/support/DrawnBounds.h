@@ -17,6 +17,9 @@ struct ScreenRect {
 
     [[nodiscard]] bool Empty() const { return right <= left || top <= bottom; }
     [[nodiscard]] float Width() const { return right - left; }
+    [[nodiscard]] bool Inside(const ScreenRect& o) const {
+        return left >= o.left && right <= o.right && bottom >= o.bottom && top <= o.top;
+    }
     [[nodiscard]] bool Overlaps(const ScreenRect& o) const {
         return !Empty() && !o.Empty() && left < o.right && o.left < right && bottom < o.top &&
                o.bottom < top;
@@ -36,6 +39,9 @@ public:
     [[nodiscard]] bool HasFont() const;
     [[nodiscard]] ScreenRect Of(const platform::SceneObject& object,
                                 const platform::Camera& camera) const;
+    // The same, reaching beyond the view where it does.
+    [[nodiscard]] ScreenRect Whole(const platform::SceneObject& object,
+                                   const platform::Camera& camera) const;
 
 private:
     void add(const platform::SceneObject& object, const platform::Camera& camera,
