@@ -153,6 +153,10 @@ async function play(t, browser, pointer) {
     return s.turns === 2 && s;
   });
   assert.equal(cell(state.board, x2, y2), '21');
+  // Three presses so far (start, the tap, the pull), each one press and release to the game
+  // whatever the browser sent for it.
+  const counts = JSON.parse(await browser.execute('return window.berrykeep_pointer();'));
+  assert.deepEqual([counts.presses, counts.releases], [3, 3]);
   fs.writeFileSync(path.join(output, `${browser.engine}-played.png`), await browser.screenshot());
 
   // Hidden: the game is saved in one write, the journal, and spread into its keys once shown.
