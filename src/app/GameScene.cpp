@@ -1,6 +1,7 @@
 #include "app/GameScene.h"
 
 #include "app/SceneBuilding.h"
+#include "app/TallScreenFit.h"
 #include "app/Tuning.h"
 #include "game/board/FieldManager.h"
 #include "game/presentation/Menu.h"
@@ -68,6 +69,13 @@ GameSceneParts BuildGameScene(Scene& scene, const Tuning& tuning) {
     scene.camera.aspect = tuning.Number("camera/aspect", 9.0f / 16.0f);
     const Vec3 cameraAt = tuning.Position("camera/position");
     scene.camera.position = {cameraAt.x, cameraAt.y};
+    auto& fit = scene.CreateObject("Camera").AddComponent<TallScreenFit>();
+    fit.designAspect = scene.camera.aspect;
+    fit.designSize = scene.camera.orthographicSize;
+    fit.designPosition = scene.camera.position;
+    fit.tallestAspect = tuning.Number("camera/tallestAspect", fit.tallestAspect);
+    fit.bottomShare = tuning.Number("camera/tallBottomShare", fit.bottomShare);
+    fit.bottomMost = tuning.Number("camera/tallBottomMost", fit.bottomMost);
 
     // Everything is wired before anything awakes, as a template's recipe would be.
     const platform::ObjectTemplate assembly{

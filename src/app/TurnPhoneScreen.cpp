@@ -44,6 +44,10 @@ bool TurnPhoneScreen::Update(bool heldSideways) {
     if (shown_ && camera.screenHeight > 0) {
         // The screen fills the whole window, not the portrait view in its middle.
         camera.aspect = camera.screenWidth / camera.screenHeight;
+        if (platform::SceneObject* screen = screen_.get()) {
+            screen->localPosition.x = camera.position.x;
+            screen->localPosition.y = camera.position.y;
+        }
     }
     return shown_;
 }

@@ -102,6 +102,9 @@ private:
 TEST_P(WindowShapesTest, ThePortraitGameStandsWholeInTheMiddleOfTheWindow) {
     ASSERT_TRUE(bounds.HasFont());
     StartDefaultGame();
+    // The scene runs on the headless backend: it sees the window's size as the desktop's would.
+    scene->camera.screenWidth = static_cast<float>(sdl_->PixelWidth());
+    scene->camera.screenHeight = static_cast<float>(sdl_->PixelHeight());
     Frame(60);
     expectWhole("new-game");
     Tap(0, 0);
@@ -116,7 +119,7 @@ TEST_P(WindowShapesTest, ThePortraitGameStandsWholeInTheMiddleOfTheWindow) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, WindowShapesTest,
                          ::testing::Values(WindowShape{540, 960}, WindowShape{768, 1024},
-                                           WindowShape{1600, 900}),
+                                           WindowShape{1600, 900}, WindowShape{390, 844}),
                          [](const ::testing::TestParamInfo<WindowShape>& info) {
                              return std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);
