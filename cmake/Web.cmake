@@ -96,6 +96,7 @@ set_property(TARGET berrykeep_app PROPERTY SOURCES ${berrykeep_app_sources})
 
 # The browser backend. The draw list is backend-free and shared with the desktop's.
 berrykeep_sources(WEB_SOURCES src/platform/web)
+list(FILTER WEB_SOURCES EXCLUDE REGEX "WebVorbis\\.cpp$")
 add_library(berrykeep_web STATIC ${WEB_SOURCES})
 target_link_libraries(berrykeep_web PUBLIC berrykeep_platform PRIVATE berrykeep_stb)
 
@@ -120,6 +121,22 @@ target_link_options(berrykeep PRIVATE
     "SHELL:--exclude-file *app_icon.png")
 # The assets are packed into berrykeep.data at link time, so a changed asset links again.
 set_property(TARGET berrykeep APPEND PROPERTY LINK_DEPENDS ${berrykeep_asset_outputs})
+
+# The game's own Vorbis decoder (vorbis.js and vorbis.wasm, 50 KB), for browsers whose WebAudio
+# cannot decode the sounds: only those fetch it, and only once they find they need it.
+add_executable(berrykeep_vorbis "${CMAKE_SOURCE_DIR}/src/platform/web/WebVorbis.cpp")
+target_link_libraries(berrykeep_vorbis PRIVATE berrykeep_stb)
+set_target_properties(berrykeep_vorbis PROPERTIES
+    OUTPUT_NAME vorbis
+    SUFFIX ".js"
+    RUNTIME_OUTPUT_DIRECTORY "${berrykeep_site}"
+    CXX_LINKER_LAUNCHER "${berrykeep_emcc_env}")
+target_link_options(berrykeep_vorbis PRIVATE
+    -sENVIRONMENT=web
+    -sMODULARIZE=1
+    -sEXPORT_NAME=BerryKeepVorbis
+    -sALLOW_MEMORY_GROWTH=1
+    -sEXPORTED_FUNCTIONS=_berrykeep_vorbis_decode,_malloc,_free)
 
 # The manifest, its icons and the music, then the page and the service worker over all of them.
 set(berrykeep_site_files)
@@ -164,4 +181,4 @@ add_custom_target(berrykeep_site ALL
     BYPRODUCTS "${berrykeep_site}/sw.js" "${berrykeep_site}/index.html"
     COMMENT "Writing the page, the service worker's file list and the compressed copies"
     VERBATIM)
-add_dependencies(berrykeep_site berrykeep)
+add_dependencies(berrykeep_site berrykeep berrykeep_vorbis)

@@ -466,7 +466,7 @@ test('after the first visit the game loads and plays offline, and a new build re
   });
   assert.equal(cached.names.length, 1);
   assert.deepEqual(cached.urls, ['/', '/berrykeep.data', '/berrykeep.js', '/berrykeep.wasm', '/icon-192.png',
-    '/icon-512.png', '/manifest.webmanifest', '/sounds/music.ogg']);
+    '/icon-512.png', '/manifest.webmanifest', '/sounds/music.ogg', '/vorbis.js', '/vorbis.wasm']);
 
   // A new build: its worker installs a cache of its own and the old one goes. (Asked from a quiet
   // page of the site: under the software GPU of the test, the busy game page holds the browser's

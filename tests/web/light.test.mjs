@@ -156,3 +156,42 @@ test('a lost WebGL context comes back with the same picture, and play goes on', 
     JSON.parse(await page.evaluate(() => window.berrykeep_dump())).turns === 1);
   assert.equal(state.isTutorial, true);
 });
+
+test('where the browser cannot decode Vorbis, the game decodes its sounds itself and the music plays', async (t) => {
+  const context = await browser.newContext(phone);
+  t.after(() => context.close());
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  t.after(() => assert.deepEqual(errors, [], 'the page reported errors'));
+  const clips = async (ownDecoder) => {
+    await context.addInitScript((own) => { window.berrykeepOwnDecoder = own; }, ownDecoder);
+    await page.goto(server.url);
+    return page.evaluate(async () => {
+      while (!(window.Module && Module.berrykeepAudio && Module.berrykeepAudio.clips.music)) {
+        await new Promise((resolve) => setTimeout(resolve, 20));
+      }
+      const audio = Module.berrykeepAudio;
+      const music = await audio.clips.music;
+      const tap = await audio.clip('field_tap');
+      const peak = (buffer) => buffer.getChannelData(0).reduce((most, v) => Math.max(most, Math.abs(v)), 0);
+      while (!Object.values(audio.voices).some((voice) => voice.node && voice.node.buffer === music)) {
+        await new Promise((resolve) => setTimeout(resolve, 20));
+      }
+      return { music: [music.duration, peak(music)], tap: [tap.duration, peak(tap)],
+        decoderFetched: performance.getEntriesByType('resource').some((r) => r.name.endsWith('/vorbis.wasm')) };
+    });
+  };
+  const own = await clips(true);
+  assert.equal(own.decoderFetched, true);
+  assert.ok(Math.abs(own.music[0] - 30) < 1e-3, `the music lasts ${own.music[0]} s`);
+  assert.ok(Math.abs(own.tap[0] - 0.09) < 1e-3, `the tap lasts ${own.tap[0]} s`);
+  // The same sounds as the browser's decoder makes of them: the music at -6 dBFS, the tap at -1.5.
+  const native = await clips(false);
+  assert.equal(native.decoderFetched, false);
+  for (const name of ['music', 'tap']) {
+    assert.ok(Math.abs(own[name][0] - native[name][0]) < 0.01, `${name}: ${own[name]} against ${native[name]}`);
+    assert.ok(Math.abs(own[name][1] - native[name][1]) < 0.05, `${name}: ${own[name]} against ${native[name]}`);
+  }
+  assert.ok(own.music[1] > 0.4 && own.tap[1] > 0.75, JSON.stringify(own));
+});

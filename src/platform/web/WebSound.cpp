@@ -31,12 +31,46 @@ EM_JS(int, berrykeep_audio_open, (const char* directory), {
     // preloaded files (the music). Sounds played before then start once their clip is there.
     audio.firstFrame = new Promise((done) => { audio.firstFrameDrawn = done; });
     const folder = UTF8ToString(directory);
-    const decode = (name, bytes) => new Promise((done) => {
-        audio.context.decodeAudioData(bytes, done, () => {
-            console.warn("sound " + name + " could not be decoded");
-            done(null);
-        });
+    // A browser that cannot decode Vorbis itself (Safari before iOS 17 and macOS 14) fetches the
+    // game's own decoder, once, and has it decode (the tests ask for it with berrykeepOwnDecoder).
+    let decoder = null;
+    const ownDecoder = () => decoder || (decoder = new Promise((done, failed) => {
+        const script = document.createElement("script");
+        script.src = "vorbis.js";
+        script.onload = () => BerryKeepVorbis().then(done, failed);
+        script.onerror = () => failed(new Error("vorbis.js did not load"));
+        document.head.appendChild(script);
+    }));
+    const decodeHere = (name, bytes) => ownDecoder().then((vorbis) => {
+        const input = vorbis._malloc(bytes.byteLength);
+        const info = vorbis._malloc(12);
+        vorbis.HEAPU8.set(new Uint8Array(bytes), input);
+        const samples = vorbis._berrykeep_vorbis_decode(input, bytes.byteLength, info);
+        const at = info >> 2;
+        const [channels, rate, frames] = [vorbis.HEAP32[at], vorbis.HEAP32[at + 1], vorbis.HEAP32[at + 2]];
+        vorbis._free(input);
+        vorbis._free(info);
+        if (!samples) {
+            throw new Error("not a Vorbis file");
+        }
+        const buffer = audio.context.createBuffer(channels, frames, rate);
+        for (let c = 0; c < channels; ++c) {
+            const out = buffer.getChannelData(c);
+            for (let i = 0, from = (samples >> 1) + c; i < frames; ++i, from += channels) {
+                out[i] = vorbis.HEAP16[from] / 32768;
+            }
+        }
+        vorbis._free(samples);
+        return buffer;
+    }).catch((error) => {
+        console.warn("sound " + name + " could not be decoded: " + error);
+        return null;
     });
+    const decode = (name, bytes) => window.berrykeepOwnDecoder ? decodeHere(name, bytes) :
+        new Promise((done) => {
+            // The browser's decoder takes the bytes for itself; the game's own gets a copy.
+            audio.context.decodeAudioData(bytes.slice(0), done, () => done(decodeHere(name, bytes)));
+        });
     const load = (name) => {
         const file = folder + "/" + name + ".ogg";
         if (FS.analyzePath(file).exists) {
