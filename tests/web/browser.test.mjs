@@ -193,7 +193,7 @@ async function startGame(page, screen) {
   return until(page, `the ${screen} screen`, (s) => s.screen === screen && s.board !== null);
 }
 
-// A new default game with one crop planted: one turn played, nothing saved yet.
+// A new default game with one crop planted: one turn played (and saved, as every turn is).
 async function playFirstTurn(page) {
   const state = await startGame(page, 'game');
   const [x, y] = emptyCells(state.board)[0];
@@ -453,6 +453,75 @@ test('a save cut off half-way is finished at the next start, never read half don
   assert.equal((await startGame(page, 'game')).crops, 44);
 });
 
+// The store's own cases: whatever a cut-off or foreign save journal holds, and however full the
+// browser's storage is, the player's values are read as they were and nothing else is written.
+test('a save journal that cannot be read is dropped, and the values stay as they were', async (t) => {
+  const journals = {
+    'cut off mid-write': '[["CONTINUE_TURNS","i:5"],["CONT',
+    'an object': '{}',
+    'null': 'null',
+    'a text': '"CONTINUE_TURNS"',
+    'bare numbers': '[1,2]',
+    'a pair without its value': '[["BEST_SCORE"]]',
+    'a value of no kind': '[["BEST_SCORE",5]]',
+    'an untyped text': '[["BEST_SCORE","99"]]',
+  };
+  for (const [name, journal] of Object.entries(journals)) {
+    await t.test(name, async (t) => {
+      const { page, messages } = await openPhone(t, {
+        ...RETURNING_PLAYER,
+        'berrykeep.pendingWrite': journal,
+      });
+      const saved = await storage(page);
+      assert.equal(saved['berrykeep.pendingWrite'], undefined, 'the journal is dropped');
+      for (const [key, value] of Object.entries(RETURNING_PLAYER)) {
+        assert.equal(saved[key], value, key);
+      }
+      assert.deepEqual(Object.keys(saved).filter((key) => !(key in RETURNING_PLAYER)), []);
+      assert.ok(messages.some((m) => m.includes('A cut-off save could not be read and was dropped')),
+                'the dropped journal is reported');
+      const state = await dump(page);
+      assert.equal(state.bestScore, 40);
+      assert.equal(state.startCaption, 'new game');
+      assert.equal((await startGame(page, 'game')).isTutorial, false);
+    });
+  }
+});
+
+test('a storage too full for one more character still shows the player everything kept', async (t) => {
+  function seedAndFill(values) {
+    if (location.protocol !== 'http:' || sessionStorage.getItem('filled')) {
+      return;
+    }
+    sessionStorage.setItem('filled', '1');
+    localStorage.clear();
+    for (const [key, value] of Object.entries(values)) {
+      localStorage.setItem(key, value);
+    }
+    // Filler items, halving their size whenever one no longer fits, until not one more
+    // character does.
+    let n = 0;
+    for (let size = 1 << 22; size >= 1;) {
+      try {
+        localStorage.setItem(`filler${n}`, 'x'.repeat(size));
+        n += 1;
+      } catch {
+        size = Math.floor(size / 2);
+      }
+    }
+  }
+  const { page, messages } = await openPhone(t, null, `(${seedAndFill})(${JSON.stringify(RETURNING_PLAYER)})`);
+  const state = await dump(page);
+  assert.equal(state.bestScore, 40);
+  assert.equal(state.bestTurns, 12);
+  assert.equal(state.startCaption, 'new game');
+  assert.ok(messages.some((m) => m.includes("The browser's storage is full")), 'the full storage is reported');
+  // A turn's save cannot go in; play goes on, and the kept values are still there.
+  const played = await playFirstTurn(page);
+  assert.equal(played.isTutorial, false);
+  assert.equal((await storage(page)).BEST_SCORE, 'i:40');
+});
+
 test('after the first visit the game loads and plays offline, and a new build replaces the cache', async (t) => {
   const { context, page } = await openPhone(t);
   const cached = await page.evaluate(async () => {
@@ -498,3 +567,4 @@ test('after the first visit the game loads and plays offline, and a new build re
   assert.equal(cell((await until(page, 'an offline turn', (s) => s.turns === 1)).board, 2, 2), '10');
   await shot(page, 'offline');
 });
+

@@ -11,17 +11,24 @@
 namespace platform {
 namespace {
 
-// Results: 1 usable; 0 not usable.
+// Results: 0 not usable; 1 usable; 2 usable for reading, but full. A full storage still holds
+// the player's values, so it is read all the same.
 // clang-format off
 EM_JS(int, berrykeep_storage_open, (), {
+    let storage;
     try {
-        const storage = window.localStorage;
+        storage = window.localStorage;
+        storage.getItem("berrykeep.probe");
+    } catch (error) {
+        console.warn("[Preferences] localStorage cannot be used: " + error);
+        return 0;
+    }
+    try {
         const probe = "berrykeep.probe";
         storage.setItem(probe, "1");
         storage.removeItem(probe);
     } catch (error) {
-        console.warn("[Preferences] localStorage cannot be used: " + error);
-        return 0;
+        return 2;
     }
     return 1;
 });
@@ -52,12 +59,14 @@ EM_JS(int, berrykeep_storage_set, (const char* key, const char* value), {
 
 // The journal (a JSON list of [key, text] pairs) is spread into the keys and taken away. Where the
 // storage is full the keys go back to what they held, so no half of a saved game is ever read.
-// Results: 1 nothing was left to do or all was stored; 0 rolled back.
+// A journal of any other shape (cut off, or not written by this store) is taken away unspread:
+// the values stay as they were. Results: 1 nothing was left to do or all was stored; 0 rolled
+// back; 2 a journal that could not be read was dropped.
 // clang-format off
 EM_JS(int, berrykeep_storage_spread, (), {
     const storage = window.localStorage;
     const journal = "berrykeep.pendingWrite";
-    let pairs;
+    let pairs = null;
     try {
         const json = storage.getItem(journal);
         if (json === null) {
@@ -65,8 +74,15 @@ EM_JS(int, berrykeep_storage_spread, (), {
         }
         pairs = JSON.parse(json);
     } catch (error) {
-        storage.removeItem(journal);  // not a journal we wrote
-        return 1;
+        pairs = null;
+    }
+    const valid = Array.isArray(pairs) && pairs.every((pair) =>
+        Array.isArray(pair) && pair.length === 2 && typeof pair[0] === "string" &&
+        typeof pair[1] === "string" && pair[0] !== "" && !pair[0].startsWith("berrykeep.") &&
+        /^[ibs]:/.test(pair[1]));
+    if (!valid) {
+        storage.removeItem(journal);
+        return 2;
     }
     const before = pairs.map((pair) => [pair[0], storage.getItem(pair[0])]);
     try {
@@ -119,14 +135,19 @@ std::string jsonString(std::string_view text) {
 
 void WebPreferenceStore::Initialise() {
     initialised_ = true;
-    available_ = berrykeep_storage_open() != 0;
+    const int opened = berrykeep_storage_open();
+    available_ = opened != 0;
     if (available_) {
         // A save whose tab was closed before its journal was spread is finished first.
-        if (berrykeep_storage_length(kJournal) >= 0) {
-            spread();
+        if (berrykeep_storage_length(kJournal) >= 0 && spread()) {
             Log::Info("[Preferences] Finished a save that was cut off.");
         }
         Log::Info("[Preferences] Saving to the browser's localStorage.");
+        if (opened == 2) {
+            Log::Warning(
+                "[Preferences] The browser's storage is full: what is saved is read as usual, "
+                "but saves may fail until there is room.");
+        }
     } else {
         Log::Warning(
             "[Preferences] The browser keeps no storage here: progress lasts until the "
@@ -151,9 +172,20 @@ void WebPreferenceStore::write(std::string_view key, const Value& value) {
     }
     FinishSave();  // the journal must not overwrite this value later
     const std::string name(key);
-    if (berrykeep_storage_set(name.c_str(), Encode(value).c_str()) == 0) {
-        Log::Warning("[Preferences] Could not save " + name + ": the browser's storage is full.");
+    saved(berrykeep_storage_set(name.c_str(), Encode(value).c_str()) != 0);
+}
+
+void WebPreferenceStore::saved(bool stored) {
+    // Said once, not at every save while the storage stays full; the first save that works
+    // says so.
+    if (!stored && !saveFailing_) {
+        Log::Warning(
+            "[Preferences] Could not save: the browser's storage is full; the last save is kept "
+            "whole. Later saves are tried as usual.");
+    } else if (stored && saveFailing_) {
+        Log::Info("[Preferences] Saving works again; the values are saved.");
     }
+    saveFailing_ = !stored;
 }
 
 std::optional<std::string> WebPreferenceStore::read(std::string_view key, char kind) const {
@@ -232,6 +264,11 @@ bool WebPreferenceStore::Contains(std::string_view key) const {
     if (!available_) {
         return memory_.Contains(key);
     }
+    for (const auto& pending : pending_) {
+        if (pending.first == key) {
+            return true;
+        }
+    }
     return berrykeep_storage_length(std::string(key).c_str()) >= 0;
 }
 
@@ -261,13 +298,11 @@ void WebPreferenceStore::SetAll(const std::vector<Entry>& entries) {
         json += "[" + jsonString(key) + "," + jsonString(text) + "]";
     }
     json += "]";
-    if (berrykeep_storage_set(kJournal, json.c_str()) == 0) {
-        Log::Warning(
-            "[Preferences] Could not save: the browser's storage is full; the last save "
-            "is kept whole.");
-        return;
+    const bool stored = berrykeep_storage_set(kJournal, json.c_str()) != 0;
+    saved(stored);
+    if (stored) {
+        pending_ = std::move(merged);
     }
-    pending_ = std::move(merged);
 }
 
 void WebPreferenceStore::FinishSave() {
@@ -277,11 +312,18 @@ void WebPreferenceStore::FinishSave() {
     }
 }
 
-void WebPreferenceStore::spread() {
-    if (berrykeep_storage_spread() == 0) {
-        Log::Warning(
-            "[Preferences] Could not save: the browser's storage is full; the last save "
-            "is kept whole.");
+bool WebPreferenceStore::spread() {
+    switch (berrykeep_storage_spread()) {
+        case 0:
+            saved(false);
+            return false;
+        case 2:
+            Log::Warning(
+                "[Preferences] A cut-off save could not be read and was dropped; the saved values "
+                "are as they were before it.");
+            return false;
+        default:
+            return true;
     }
 }
 

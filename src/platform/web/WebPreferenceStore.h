@@ -43,10 +43,14 @@ private:
     [[nodiscard]] std::optional<std::string> read(std::string_view key, char kind) const;
     [[nodiscard]] static std::optional<std::string> checkKind(std::string_view key,
                                                               std::string_view text, char kind);
-    void spread();
+    // Whether the journal was spread (or there was none).
+    bool spread();
+    // Notes whether a save reached the storage, and says so when that changes.
+    void saved(bool stored);
 
     bool initialised_ = false;
     bool available_ = false;
+    bool saveFailing_ = false;
     // The values of the journal not yet spread into their keys, as stored.
     std::vector<std::pair<std::string, std::string>> pending_;
     MemoryPreferenceStore memory_;  // only while localStorage cannot be used
