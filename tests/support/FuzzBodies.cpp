@@ -67,29 +67,44 @@ void FuzzPreferenceStore(const std::uint8_t* data, std::size_t size) {
     static const std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                              ("berrykeep-fuzz-store-" + std::to_string(::getpid()));
     std::error_code error;
+    std::filesystem::remove_all(dir, error);
     std::filesystem::create_directories(dir, error);
-    // A key file made once; the database file gets the input's bytes.
-    {
-        platform::LogCapture quiet;
-        platform::SqlitePreferenceStore keyMaker(dir.string());
-        keyMaker.Initialise();
-    }
-    for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
-        if (entry.path().filename().string().rfind("prefs.db", 0) == 0) {
-            std::filesystem::remove(entry.path(), error);
-        }
-    }
+    std::ofstream(dir / "prefs.key", std::ios::binary).write(kFuzzStoreKey, 32);
+    std::filesystem::permissions(dir / "prefs.key", std::filesystem::perms::owner_read |
+                                                        std::filesystem::perms::owner_write);
     std::ofstream(dir / "prefs.db", std::ios::binary)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+
     platform::LogCapture quiet;
-    platform::SqlitePreferenceStore store(dir.string());
-    store.Initialise();
-    (void)store.GetInt(Progress::string_bestScore);
-    (void)store.GetBool(Progress::string_settingMusic);
-    (void)store.GetString(Progress::string_continueGameState);
-    store.SetInt(Progress::string_bestScore, 7);
-    if (store.IsSaving() && store.GetInt(Progress::string_bestScore) != 7) {
-        __builtin_trap();
+    const std::string board(52, '0');
+    bool saved = false;
+    {
+        platform::SqlitePreferenceStore store(dir.string());
+        store.Initialise();
+        (void)store.GetInt(Progress::string_bestScore);
+        (void)store.GetBool(Progress::string_settingMusic);
+        (void)store.GetString(Progress::string_continueGameState);
+        (void)store.Contains(Progress::string_statTurns);
+        if (!store.IsSaving()) {
+            return;
+        }
+        store.SetAll({{Progress::string_continueGameState, board},
+                      {Progress::string_continueTurns, 12},
+                      {Progress::string_continueIsGameOver, false}});
+        store.SetInt(Progress::string_bestScore, 7);
+        saved = !store.LastSaveFailed();
+        if (saved && (store.GetInt(Progress::string_bestScore) != 7 ||
+                      store.GetString(Progress::string_continueGameState) != board)) {
+            __builtin_trap();
+        }
+    }
+    if (saved) {
+        platform::SqlitePreferenceStore reopened(dir.string());
+        reopened.Initialise();
+        if (!reopened.IsSaving() || reopened.GetInt(Progress::string_bestScore) != 7 ||
+            reopened.GetInt(Progress::string_continueTurns) != 12) {
+            __builtin_trap();
+        }
     }
 }
 
