@@ -26,7 +26,7 @@ struct TileLook {
     explicit TileLook(const Tuning& tuning);
 
     float size;
-    float pickHeight;
+    float pickHeight;  // a button's pick area: its face and the column it stands on
     std::string topSprite;
     std::string columnSprite;
     std::string bottomSprite;
