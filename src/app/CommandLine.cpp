@@ -19,6 +19,7 @@
 #include "app/Simulator.h"
 #include "app/StopSignals.h"
 #include "app/Tuning.h"
+#include "app/WindowPlace.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/store/DataDirectory.h"
@@ -27,7 +28,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: berrykeep [--headless] [--data-dir DIR] [--seed N] [--script FILE]\n"
+    "usage: berrykeep [--headless] [--data-dir DIR] [--seed N] [--script FILE] [--window WxH]\n"
     "       berrykeep --simulate N [--strategy greedy|random] [--seed N] [--histogram FILE]\n"
     "                 [--check-invariants]\n"
     "       berrykeep --help | --version\n"
@@ -37,6 +38,8 @@ constexpr const char* kUsage =
     "                    (default: $XDG_DATA_HOME/berrykeep or ~/.local/share/berrykeep)\n"
     "  --seed N          seed the random numbers, so a game can be replayed\n"
     "  --script FILE     drive the game with the commands in FILE, one frame of 1/60 s a step\n"
+    "  --window WxH      open the window W by H screen points (else as large and where it was\n"
+    "                    when the game last closed)\n"
     "  --simulate N      play N default games through the rules without drawing and print the\n"
     "                    spread of game length and score\n"
     "  --strategy NAME   how the simulated player moves: greedy (default) or random\n"
@@ -52,6 +55,7 @@ struct Options {
     std::optional<std::string> dataDir;
     std::optional<std::uint64_t> seed;
     std::optional<std::string> script;
+    std::optional<WindowSize> window;
     std::optional<int> simulate;
     std::optional<std::string> strategy;
     std::optional<std::string> histogram;
@@ -115,6 +119,15 @@ Options parse(int argc, char** argv) {
             options.seed = parseWhole(arg, value());
         } else if (arg == "--script") {
             options.script = value();
+        } else if (arg == "--window") {
+            const std::string size = value();
+            options.window = ParseWindowSize(size);
+            if (!options.window) {
+                throw UsageError{"--window needs a size as WxH, each from " +
+                                 std::to_string(kSmallestWindowSide) + " to " +
+                                 std::to_string(kLargestWindowSide) + " (like 540x960), not " +
+                                 QuotedText(size)};
+            }
         } else if (arg == "--simulate") {
             const std::uint64_t games = parseWhole(arg, value());
             if (games < 1 || games > 10000000) {
@@ -168,6 +181,10 @@ int RunCommandLine(int argc, char** argv) {
         std::fprintf(stderr,
                      "berrykeep: --script and --data-dir go with the game, not with --simulate\n%s",
                      kUsage);
+        return 2;
+    }
+    if (options.window && (options.headless || options.simulate)) {
+        std::fprintf(stderr, "berrykeep: --window goes with the game in a window\n%s", kUsage);
         return 2;
     }
     if (options.histogram) {
@@ -234,7 +251,8 @@ int RunCommandLine(int argc, char** argv) {
         if (options.headless) {
             exitCode = RunHeadless(tuning, commands);
         } else {
-            exitCode = RunDesktop(tuning, assets, options.script ? &commands : nullptr);
+            exitCode = RunDesktop(tuning, assets, options.script ? &commands : nullptr,
+                                  {options.window, store.Directory()});
         }
     }
     platform::Preferences::Use(nullptr);

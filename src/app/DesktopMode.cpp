@@ -8,7 +8,7 @@
 #include "app/RunModes.h"
 
 #ifndef BERRYKEEP_HAS_SDL
-int RunDesktop(const Tuning&, const std::string&, std::istream*) {
+int RunDesktop(const Tuning&, const std::string&, std::istream*, const DesktopWindow&) {
     std::fputs("berrykeep: this build has no window; use --headless\n", stderr);
     return 2;
 }
@@ -27,7 +27,8 @@ constexpr double kIdleLook = 0.25;
 
 }  // namespace
 
-int RunDesktop(const Tuning& tuning, const std::string& assets, std::istream* script) {
+int RunDesktop(const Tuning& tuning, const std::string& assets, std::istream* script,
+               const DesktopWindow& window) {
     platform::SdlOptions options;
     const char* driverName = std::getenv("SDL_VIDEODRIVER");
     const bool driverAsked = driverName != nullptr && *driverName != '\0';
@@ -35,6 +36,22 @@ int RunDesktop(const Tuning& tuning, const std::string& assets, std::istream* sc
     if (script != nullptr) {
         // Scripted runs repeat exactly: every step is one frame of 1/60 s.
         options.fixedStep = 1.0f / 60.0f;
+    }
+    // A played game's window opens where and as large as it was when the last one closed; a
+    // scripted run's window is always the same, so that its frames are.
+    const bool remembers = script == nullptr && !options.windowless;
+    const std::optional<WindowPlace> last =
+        remembers ? ReadWindowPlace(window.dataDirectory) : std::nullopt;
+    if (last) {
+        options.placed = true;
+        options.x = last->x;
+        options.y = last->y;
+        options.width = last->size.width;
+        options.height = last->size.height;
+    }
+    if (window.size) {
+        options.width = window.size->width;
+        options.height = window.size->height;
     }
     platform::SdlBackend backend(assets, options);
     if (!backend.IsOpen()) {
@@ -98,6 +115,11 @@ int RunDesktop(const Tuning& tuning, const std::string& assets, std::istream* sc
             }
         }
         scene.NotifyQuit();
+        if (const std::optional<platform::SdlBackend::Place> place = backend.WindowPlace();
+            place && remembers) {
+            WriteWindowPlace(window.dataDirectory,
+                             {place->x, place->y, {place->width, place->height}});
+        }
     }
     scene.audio = nullptr;
     return exitCode;

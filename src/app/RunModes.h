@@ -1,9 +1,11 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "app/ScriptedMode.h"
+#include "app/WindowPlace.h"
 
 namespace platform {
 class HeadlessBackend;
@@ -18,5 +20,12 @@ class Tuning;
 // The windowless game: the script's commands drive the headless backend.
 int RunHeadless(const Tuning& tuning, std::istream& commands);
 
+struct DesktopWindow {
+    std::optional<WindowSize> size;  // else the last run's, else the game's own
+    // Where a played game's window size and place are kept for the next run.
+    std::string dataDirectory;
+};
+
 // The game in a window; with a script the same commands drive it, one fixed frame a step.
-int RunDesktop(const Tuning& tuning, const std::string& assets, std::istream* script);
+int RunDesktop(const Tuning& tuning, const std::string& assets, std::istream* script,
+               const DesktopWindow& window);

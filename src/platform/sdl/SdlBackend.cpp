@@ -19,6 +19,22 @@ namespace {
 constexpr float kLongestFrame = 0.1f;
 constexpr int kMostEventsAFrame = 4096;  // a stall (a dragged window, a debugger) is not a leap
 
+// Whether enough of a window there would show on some display to be grabbed and moved back.
+bool onADisplay(int x, int y, int width, int height) {
+    constexpr int kEnough = 48;
+    const SDL_Rect window{x, y, width, height};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect display;
+        SDL_Rect shown;
+        if (SDL_GetDisplayBounds(i, &display) == 0 &&
+            SDL_IntersectRect(&window, &display, &shown) == SDL_TRUE &&
+            shown.w >= std::min(kEnough, width) && shown.h >= std::min(kEnough, height)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool isOffscreenDriver() {
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver != nullptr &&
@@ -81,9 +97,17 @@ bool SdlBackend::openWindow() {
     if (options_.resizable) {
         flags |= SDL_WINDOW_RESIZABLE;
     }
-    window_ =
-        SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         std::max(options_.width, 1), std::max(options_.height, 1), flags);
+    const int width = std::max(options_.width, 1);
+    const int height = std::max(options_.height, 1);
+    int x = SDL_WINDOWPOS_CENTERED;
+    int y = SDL_WINDOWPOS_CENTERED;
+    if (options_.placed && onADisplay(options_.x, options_.y, width, height)) {
+        x = options_.x;
+        y = options_.y;
+    } else if (options_.placed) {
+        Log::Info("[Window] The window's last place is off every display; it opens in the middle.");
+    }
+    window_ = SDL_CreateWindow(options_.title.c_str(), x, y, width, height, flags);
     if (window_ == nullptr) {
         Log::Error(std::string("no window: ") + SDL_GetError());
         return false;
@@ -114,6 +138,17 @@ bool SdlBackend::openWindow() {
 
 bool SdlBackend::Windowless() const {
     return isOffscreenDriver();
+}
+
+std::optional<SdlBackend::Place> SdlBackend::WindowPlace() const {
+    if (window_ == nullptr ||
+        (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) != 0) {
+        return std::nullopt;
+    }
+    Place place{};
+    SDL_GetWindowPosition(window_, &place.x, &place.y);
+    SDL_GetWindowSize(window_, &place.width, &place.height);
+    return place;
 }
 
 bool SdlBackend::HasAudio() const {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ class SdlTexts;
 struct SdlOptions {
     int width = 540;  // window size in screen points
     int height = 960;
+    // Where the window opens, in screen points, when that is on a display; else in the middle.
+    bool placed = false;
+    int x = 0;
+    int y = 0;
     bool resizable = true;
     std::string title = "Berry Keep";
     bool vsync = true;
@@ -110,6 +115,12 @@ public:
 
     // SDL's name of the renderer drawing the frames ("software", "opengl", ...).
     [[nodiscard]] const std::string& RendererName() const { return rendererName_; }
+    // Where the window is now and its size, in screen points; none while it is maximised or
+    // full screen, when that is not the window's own place.
+    struct Place {
+        int x, y, width, height;
+    };
+    [[nodiscard]] std::optional<Place> WindowPlace() const;
     // The window, for what the game does not do with it itself (tests read the screen).
     [[nodiscard]] SDL_Window* Window() const { return window_; }
 
