@@ -60,7 +60,7 @@ endforeach()
 
 # Sounds: one script writes them all.
 set(berrykeep_sounds field_tap field_not_usable turn_fight turn_monster_ready berry_start
-    berry_end chest_spawn chest_use chest_delete menu_expanding music)
+    berry_end chest_spawn chest_use chest_delete menu_expanding game_over music)
 set(berrykeep_sound_files)
 foreach(name IN LISTS berrykeep_sounds)
     list(APPEND berrykeep_sound_files "${BERRYKEEP_ASSET_OUT}/sounds/${name}.ogg")

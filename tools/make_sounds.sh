@@ -138,6 +138,13 @@ gen whoosh_hi.wav synth 0.28 pinknoise vol 0.24 bandpass 2600 1.2q fade h 0.12 0
 mix whoosh.wav whoosh_lo.wav whoosh_mid.wav whoosh_hi.wav
 finish menu_expanding whoosh.wav -1.5
 
+# Game over: three soft notes falling G4, E4, C4, the last one held and fading.
+gen over_1.wav synth 0.32 triangle 392 fade l 0.005 0.32 0.25 vol 0.5
+gen over_2.wav synth 0.32 triangle 329.63 fade l 0.005 0.32 0.25 vol 0.5 pad 0.22
+gen over_3.wav synth 0.9 triangle 261.63 fade l 0.005 0.9 0.8 vol 0.55 pad 0.44
+mix over.wav over_1.wav over_2.wav over_3.wav
+finish game_over over.wav -1.5 lowpass 2400
+
 # ------------------------------------------------------------------ music
 # 96 beats a minute, twelve bars of 4/4 = 30 s. The chords change every two bars:
 # C Am F C F G, and G leads back into C, so the loop closes on itself. Whatever

@@ -41,8 +41,6 @@ WOOD = "#B8743A"
 WOOD_DARK = "#8A5228"
 DANGER = "#7B3FA0"
 DANGER_DARK = "#3E1D55"
-RANGE = "#FFF0A0"
-RANGE_DARK = "#1D6690"
 HIT = "#E5484D"
 HIT_DARK = "#9E1B25"
 
@@ -185,29 +183,28 @@ def tile_bottom():
 
 
 def danger_dot(cx, cy, r):
-    out = circle(cx, cy, r, DANGER, DANGER_DARK, 4)
-    out += circle(cx - r * 0.35, cy - r * 0.35, r * 0.28, "#FFFFFF", stroke=None,
-                  extra=' opacity="0.8"')
+    """A coming monster's mark: a dark dot in a light ring, large enough to count on a phone."""
+    out = circle(cx, cy, r, DANGER_DARK, INK, 2.5)
+    out += circle(cx, cy, r - 4.5, DANGER_DARK, "#FFFFFF", 3.5)
+    out += circle(cx - r * 0.3, cy - r * 0.3, r * 0.22, "#FFFFFF", stroke=None,
+                  extra=' opacity="0.85"')
     return out
 
 
 def empty(n):
     body = ground_face()
+    # Each dot is at least 16 CSS pixels across on a 360-pixel-wide phone.
+    r = 25.5
     if n == 1:
-        body += danger_dot(64, 64, 12)
+        spots = ((64, 62),)
     elif n == 2:
-        for x in (42, 86):
-            body += circle(x, 64, 19, "none", DANGER, 3, ' stroke-dasharray="5 5" opacity="0.6"')
-        body += danger_dot(42, 64, 13)
-        body += danger_dot(86, 64, 13)
+        spots = ((36, 62), (92, 62))
     elif n == 3:
-        # Each dot sits in a jagged crack: something is about to break through.
-        pts = ((64, 40), (38, 84), (90, 84))
-        for x, y in pts:
-            crack = star_points(x, y, 24, 13, 7, rot=-70)
-            body += poly(crack, "#8E6A9E", DANGER_DARK, 3, ' opacity="0.85"')
-        for x, y in pts:
-            body += danger_dot(x, y, 15)
+        spots = ((64, 35), (36, 89), (92, 89))
+    else:
+        spots = ()
+    for x, y in spots:
+        body += danger_dot(x, y, r)
     return svg(128, 128, body)
 
 
@@ -350,7 +347,10 @@ def home(level):
 
 # ---------------------------------------------------------------- monsters
 
-MONSTER_FILL = ("#B990E3", "#9B66D6", "#8048BE", "#6A2FA6")
+# Each strength is told apart by size, horns, colour and a row of pips (one per point of
+# strength, plus one); the colours step from pale to nearly black, so they differ in greyscale too.
+MONSTER_FILL = ("#DCC8F2", "#A97CDC", "#6E3AAE", "#3A1368")
+MONSTER_PIP = "#FFFFFF"
 MONSTER_SIZE = ((54, 48), (66, 60), (80, 72), (90, 84))
 
 
@@ -365,7 +365,7 @@ def horn(base_x, base_y, tip_x, tip_y, width):
 def monster_content(strength, frame):
     w, h = MONSTER_SIZE[strength]
     fill = MONSTER_FILL[strength]
-    cx, bottom = 64, 106
+    cx, bottom = 64, 100
     top = bottom - h
     x0, x1 = cx - w / 2, cx + w / 2
     out = shadow(cx, bottom, w / 2 + 6 + (4 if frame else 0), 6)
@@ -440,7 +440,18 @@ def monster_content(strength, frame):
     if frame == 1:
         # squashed pose: wider and lower, anchored at the feet
         parts = group(parts, f"translate({cx} {bottom}) scale(1.08 0.9) translate({-cx} {-bottom})")
-    return out + parts
+    return out + parts + strength_pips(strength)
+
+
+def strength_pips(strength):
+    """One pip per point of strength plus one, in a row on the tile's front lip."""
+    n = strength + 1
+    r, step = 8.5, 21
+    x = 64 - step * (n - 1) / 2
+    out = ""
+    for i in range(n):
+        out += circle(x + i * step, 113, r, MONSTER_PIP, INK, 4)
+    return out
 
 
 def monster(strength, frame):
@@ -505,14 +516,29 @@ def arrow(direction):
 
 RANGE_INSET = 7
 RANGE_RADIUS = 20
+# The covered area is a dark mat under the tiles, showing in the gaps around them. Its colour has
+# at least 3 : 1 contrast against both the light ground behind the board and the tiles' tan faces,
+# and its rim is darker still.
+RANGE_FILL = "#1F5F99"
+RANGE_RIM = "#0B2F52"
+
+# The covered neighbours (left, up, right, down) that each overlay entry stands for; entry 16 is a
+# cell covered on all four sides, entry 15 one with no covered neighbour.
+RANGE_ENTRIES = {
+    1: "L", 2: "U", 3: "R", 4: "D", 5: "LU", 6: "UR", 7: "RD", 8: "LD", 9: "LR", 10: "UD",
+    11: "LUR", 12: "URD", 13: "LRD", 14: "LUD", 15: "", 16: "LURD",
+}
 
 
-def range_sprite(mask):
-    if mask == 0:
+def range_sprite(entry):
+    if entry == 0:
         # An uncovered cell: nothing to draw.
         return svg(128, 128, "")
-    left, up, right, down = bool(mask & 1), bool(mask & 2), bool(mask & 4), bool(mask & 8)
+    covered = RANGE_ENTRIES[entry]
+    left, up, right, down = ("L" in covered, "U" in covered, "R" in covered, "D" in covered)
     d_in, r = RANGE_INSET, RANGE_RADIUS
+    # A covered side runs to the cell's edge to meet its neighbour's mat; an open side stops
+    # short, so the gap to the next area shows the ground.
     x0 = 0 if left else d_in
     x1 = 128 if right else 128 - d_in
     y0 = 0 if up else d_in
@@ -529,31 +555,31 @@ def range_sprite(mask):
     d = (f"M{f(x0 + r_tl)},{f(y0)} H{f(x1 - r_tr)}{arc(r_tr, x1, y0 + r_tr)} "
          f"V{f(y1 - r_br)}{arc(r_br, x1 - r_br, y1)} H{f(x0 + r_bl)}{arc(r_bl, x0, y1 - r_bl)} "
          f"V{f(y0 + r_tl)}{arc(r_tl, x0 + r_tl, y0)} Z")
-    body = path(d, RANGE, stroke=None, extra=' fill-opacity="0.38"')
+    body = path(d, RANGE_FILL, stroke=None)
 
-    dash = ' stroke-dasharray="9 7"'
+    # The rim runs along the open sides only, so one home's range and the union of several read
+    # as one outlined area. It is drawn half a stroke inside the mat's edge.
+    k = 3
+    xa, xb, ya, yb = x0 + k, x1 - k, y0 + k, y1 - k
+    ra = lambda rad: max(rad - k, 0)
+    sides = []
     if not up:
-        body += line(x0 + r_tl, y0, x1 - r_tr, y0, RANGE_DARK, 4, dash, cap="butt")
-    if not down:
-        body += line(x0 + r_bl, y1, x1 - r_br, y1, RANGE_DARK, 4, dash, cap="butt")
-    if not left:
-        body += line(x0, y0 + r_tl, x0, y1 - r_bl, RANGE_DARK, 4, dash, cap="butt")
+        sides.append(f"M{f(xa + ra(r_tl) if r_tl else x0)},{f(ya)} H{f(xb - ra(r_tr) if r_tr else x1)}")
     if not right:
-        body += line(x1, y0 + r_tr, x1, y1 - r_br, RANGE_DARK, 4, dash, cap="butt")
-    # solid corner brackets where the region turns
-    k = 12
-    marks = []
-    if r_tl:
-        marks.append(f"M{f(x0)},{f(y0 + r + k)} V{f(y0 + r)} A{r},{r} 0 0 1 {f(x0 + r)},{f(y0)} H{f(x0 + r + k)}")
-    if r_tr:
-        marks.append(f"M{f(x1 - r - k)},{f(y0)} H{f(x1 - r)} A{r},{r} 0 0 1 {f(x1)},{f(y0 + r)} V{f(y0 + r + k)}")
-    if r_br:
-        marks.append(f"M{f(x1)},{f(y1 - r - k)} V{f(y1 - r)} A{r},{r} 0 0 1 {f(x1 - r)},{f(y1)} H{f(x1 - r - k)}")
-    if r_bl:
-        marks.append(f"M{f(x0 + r + k)},{f(y1)} H{f(x0 + r)} A{r},{r} 0 0 1 {f(x0)},{f(y1 - r)} V{f(y1 - r - k)}")
-    for m in marks:
-        body += path(m, "none", "#FFFFFF", 10, ' opacity="0.8"')
-        body += path(m, "none", RANGE_DARK, 6)
+        sides.append(f"M{f(xb)},{f(ya + ra(r_tr) if r_tr else y0)} V{f(yb - ra(r_br) if r_br else y1)}")
+    if not down:
+        sides.append(f"M{f(xb - ra(r_br) if r_br else x1)},{f(yb)} H{f(xa + ra(r_bl) if r_bl else x0)}")
+    if not left:
+        sides.append(f"M{f(xa)},{f(yb - ra(r_bl) if r_bl else y1)} V{f(ya + ra(r_tl) if r_tl else y0)}")
+    for rad, cx, cy, sx, sy, ex, ey in (
+            (r_tl, 0, 0, xa, ya + ra(r_tl), xa + ra(r_tl), ya),
+            (r_tr, 0, 0, xb - ra(r_tr), ya, xb, ya + ra(r_tr)),
+            (r_br, 0, 0, xb, yb - ra(r_br), xb - ra(r_br), yb),
+            (r_bl, 0, 0, xa + ra(r_bl), yb, xa, yb - ra(r_bl))):
+        if rad:
+            sides.append(f"M{f(sx)},{f(sy)} A{f(ra(rad))},{f(ra(rad))} 0 0 1 {f(ex)},{f(ey)}")
+    for side in sides:
+        body += path(side, "none", RANGE_RIM, 2 * k, cap="butt")
     return svg(128, 128, body)
 
 
@@ -847,6 +873,20 @@ def panel():
     return svg(512, 512, body)
 
 
+def dim():
+    """A plain rounded square, tinted and faded by the game to dim what lies behind it."""
+    return svg(64, 64, rect(0, 0, 64, 64, 10, "#FFFFFF", stroke=None))
+
+
+def cross():
+    """The "cannot afford" mark laid over the berry: a bold cross with a light rim, which reads
+    without colour."""
+    body = ""
+    for width, colour in ((30, "#FFFFFF"), (20, INK), (11, HIT)):
+        body += line(30, 30, 98, 98, colour, width) + line(98, 30, 30, 98, colour, width)
+    return svg(128, 128, body)
+
+
 # ---------------------------------------------------------------- particles
 
 
@@ -915,7 +955,7 @@ def sprites():
     s["chest_open"] = chest(True)
     for d in ("left", "up", "right", "down"):
         s[f"arrow_{d}"] = arrow(d)
-    for m in range(16):
+    for m in range(17):
         s[f"range_{m}"] = range_sprite(m)
     s["range_hit"] = range_hit()
     s["hand"] = hand()
@@ -940,6 +980,8 @@ def sprites():
     s["bar_back"] = bar_back()
     s["hint_box"] = hint_box()
     s["panel"] = panel()
+    s["dim"] = dim()
+    s["cross"] = cross()
     s["particle_star"] = particle_star()
     s["particle_spark"] = particle_spark()
     s["particle_smoke"] = particle_smoke()

@@ -42,10 +42,8 @@ Vec2 sizeAt(const Tuning& tuning, const std::string& path, Vec2 fallback) {
     return {v.x, v.y};
 }
 
-// Colours are written as {"r": .., "g": .., "b": .., "a": ..}, each from 0 to 1.
 Color colourAt(const Tuning& tuning, const std::string& path, Color fallback) {
-    return {tuning.Number(path + "/r", fallback.r), tuning.Number(path + "/g", fallback.g),
-            tuning.Number(path + "/b", fallback.b), tuning.Number(path + "/a", fallback.a)};
+    return ColourAt(tuning, path, fallback);
 }
 
 // A bar's medals, one row each: the sprite, then the width of its segment.
@@ -381,11 +379,13 @@ void registerEffectTemplates(FieldManager& manager, const Tuning& tuning) {
             popup.duration = duration;
             popup.scaleCurve = popScale;
             popup.heightCurve = height;
-            auto& backText = Label(s, "TextBack", backAt, fontSize, &root);
-            backText.color = back;
             auto& front = Label(s, "TextFront", {0, 0, 0}, fontSize, &root);
             front.sortingOrder = 1;
             front.gameObject().localScale = {0, 0, 0};
+            // The back text is the front's shadow: a child of it, so it rises and grows with it
+            // and never stays behind on the tile.
+            auto& backText = Label(s, "TextBack", backAt, fontSize, &front.gameObject());
+            backText.color = back;
             popup.textBack = &backText;
             popup.textFront = &front;
             return root;

@@ -34,6 +34,11 @@ platform::TextLabel& Label(platform::Scene& scene, const std::string& name, plat
     return text;
 }
 
+platform::Color ColourAt(const Tuning& tuning, const std::string& path, platform::Color fallback) {
+    return {tuning.Number(path + "/r", fallback.r), tuning.Number(path + "/g", fallback.g),
+            tuning.Number(path + "/b", fallback.b), tuning.Number(path + "/a", fallback.a)};
+}
+
 TileLook::TileLook(const Tuning& tuning)
     : size(tuning.Number("tiles/size", 1.0f)),
       pickHeight(tuning.Number("tiles/pickHeight", 1.25f)),

@@ -20,6 +20,8 @@ platform::SpriteDrawer& SpriteChild(platform::SceneObject& parent, const std::st
                                     platform::Vec2 size);
 platform::TextLabel& Label(platform::Scene& scene, const std::string& name, platform::Vec3 at,
                            float fontSize, platform::SceneObject* parent = nullptr);
+// Colours are written as {"r": .., "g": .., "b": .., "a": ..}, each from 0 to 1.
+platform::Color ColourAt(const Tuning& tuning, const std::string& path, platform::Color fallback);
 
 // The designer's look of a tile block, copied into templates that outlive the tuning data.
 struct TileLook {
@@ -46,6 +48,9 @@ void RegisterTileTemplates(FieldManager& manager, const Tuning& tuning);
 // Labels, buttons, menus, counters and displays.
 void BuildPresentation(platform::Scene& scene, FieldManager& manager, const Tuning& tuning,
                        GameSceneParts& parts);
+// What is shown around the tiles as things happen: the game-over panel's text and the dimmed
+// board, chest results and the refusal cues. Runs after the presentation is built.
+void BuildFeedback(platform::Scene& scene, FieldManager& manager, const Tuning& tuning);
 // The tutorial's hint box and pointing hand.
 void BuildTutorialPresentation(platform::Scene& scene, FieldManager& manager, const Tuning& tuning,
                                GameSceneParts& parts);

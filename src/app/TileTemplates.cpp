@@ -81,20 +81,25 @@ void RegisterTileTemplates(FieldManager& manager, const Tuning& tuning) {
         monster.push_back({sprites(frames)});
     }
     const auto arrows = tuning.Texts("tiles/arrows");
-    manager.fieldMonster = {"Monster", [look, monster, arrows](Scene& s) -> SceneObject& {
-                                auto& field = tileRoot<FieldMonster>(s, look, "Monster", "");
-                                field.texStates = monster;
-                                SceneObject& top = field.fieldTop->gameObject();
-                                for (std::size_t i = 0; i < arrows.size(); ++i) {
-                                    SpriteDrawer& arrow =
-                                        SpriteChild(top, "Arrow" + std::to_string(i), arrows[i],
-                                                    {0, 0, -0.02f}, {1, 1});
-                                    arrow.sortingOrder = 2;
-                                    arrow.gameObject().SetActive(false);
-                                    field.markerArrows.emplace_back(&arrow.gameObject());
-                                }
-                                return field.gameObject();
-                            }};
+    manager.fieldMonster = {
+        "Monster", [look, monster, arrows](Scene& s) -> SceneObject& {
+            auto& field = tileRoot<FieldMonster>(s, look, "Monster", "");
+            field.texStates = monster;
+            SceneObject& top = field.fieldTop->gameObject();
+            // Each arrow stands out in the gap towards its neighbour, beside
+            // the monster's face rather than over it.
+            constexpr platform::Vec2 kOut[] = {{-1, 0}, {0, 1}, {1, 0}, {0, -1}};
+            const float out = look.size * 0.3f;
+            for (std::size_t i = 0; i < arrows.size(); ++i) {
+                const platform::Vec2 d = i < 4 ? kOut[i] : platform::Vec2{};
+                SpriteDrawer& arrow = SpriteChild(top, "Arrow" + std::to_string(i), arrows[i],
+                                                  {d.x * out, d.y * out, -0.02f}, {1, 1});
+                arrow.sortingOrder = 2;
+                arrow.gameObject().SetActive(false);
+                field.markerArrows.emplace_back(&arrow.gameObject());
+            }
+            return field.gameObject();
+        }};
 
     const std::string closed = tuning.Text("tiles/chestClosed", "chest_closed");
     const std::string opened = tuning.Text("tiles/chestOpened", "chest_open");

@@ -15,3 +15,19 @@ void PreparePlayerPastTheTutorial(const std::string& directory) {
     store.SetBool(Progress::string_continueIsGameOver, true);
     platform::Preferences::Use(nullptr);
 }
+
+void PrepareSavedGame(const std::string& directory, const std::string& board, int crops, int turns,
+                      int freeTurns) {
+    PreparePlayerPastTheTutorial(directory);
+    platform::LogCapture quiet;
+    platform::SqlitePreferenceStore store(directory);
+    store.Initialise();
+    store.SetAll({{Progress::string_continueGameState, board},
+                  {Progress::string_continueCrops, crops},
+                  {Progress::string_continueTurns, turns},
+                  {Progress::string_continueScore, turns * 3},
+                  {Progress::string_continueFreeTurns, freeTurns},
+                  {Progress::string_continueCommercialTurns, 10},
+                  {Progress::string_continueIsTutorial, false},
+                  {Progress::string_continueIsGameOver, false}});
+}

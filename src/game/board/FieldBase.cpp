@@ -1,5 +1,8 @@
 #include "game/board/FieldBase.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/board/FieldManager.h"
 #include "game/persistence/Progress.h"
 #include "game/tutorial/Tutorial.h"
@@ -60,6 +63,7 @@ int FieldBase::GetDifficultyModulator() const {
 void FieldBase::TakeDamage() {}
 
 void FieldBase::UpdateHeight() {
+    applyShake();
     if (heightHasBeenSet) {
         heightHasBeenSet = false;
         return;
@@ -99,6 +103,23 @@ void FieldBase::ResetDamage() {
 void FieldBase::BumpHeight() {
     currentHeightLerp = 0.2f;
     applyHeight();
+}
+
+void FieldBase::Shake() {
+    shakeLeft = shakeDuration;
+}
+
+void FieldBase::applyShake() {
+    if (shakeLeft <= 0) {
+        return;
+    }
+    shakeLeft = std::max(0.0f, shakeLeft - scene().time.deltaTime);
+    // Three quick swings that die away, ending where the face rests.
+    const float t = 1 - shakeLeft / shakeDuration;
+    const float offset = 0.07f * (1 - t) * std::sin(t * 6 * 3.14159265f);
+    if (platform::SpriteDrawer* top = fieldTop.get()) {
+        top->gameObject().localPosition.x = offset;
+    }
 }
 
 void FieldBase::applyHeight() {

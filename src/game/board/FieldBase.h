@@ -16,6 +16,7 @@ class FieldBase : public platform::Component {
 public:
     static constexpr float fieldHeightSpeed = 8.0f;
     static constexpr float popupDuration = 0.2f;
+    static constexpr float shakeDuration = 0.35f;
 
     platform::Handle<platform::SpriteDrawer> fieldTop;
     platform::Handle<FieldManager> fieldManager;
@@ -47,6 +48,9 @@ public:
     void Activate();
     void ResetDamage();
     void BumpHeight();
+    // A refused action: the top face shakes from side to side for a moment.
+    void Shake();
+    [[nodiscard]] bool IsShaking() const { return shakeLeft > 0; }
 
     [[nodiscard]] float CurrentHeight() const { return currentHeightLerp; }
     [[nodiscard]] float PopupProgress() const { return popupLerp; }
@@ -57,8 +61,10 @@ protected:
 
 private:
     void applyHeight();
+    void applyShake();
 
     float currentHeightLerp = 0;
     bool heightHasBeenSet = false;
     float popupLerp = 0;
+    float shakeLeft = 0;
 };

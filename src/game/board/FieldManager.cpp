@@ -5,6 +5,7 @@
 #include "game/presentation/CropInfo.h"
 #include "game/presentation/FieldButtonCommercial.h"
 #include "game/presentation/FreeTurns.h"
+#include "game/presentation/GameOverScreen.h"
 #include "game/presentation/Menu.h"
 #include "game/turns/HumanArea.h"
 #include "game/turns/TurnManager.h"
@@ -211,6 +212,10 @@ bool FieldManager::IsGameOver() {
 }
 
 void FieldManager::SetGameOver() {
+    // Shown first: the final numbers and records are read before they are handed over.
+    if (GameOverScreen* screen = gameOverScreen.get()) {
+        screen->Show(*gameData);
+    }
     Menu::Instance().SetExpandedMenuScreen();
     // The records, the statistics and the "over" mark in one transaction: a kill leaves either
     // the game in progress, not yet credited, or the finished game, credited once.

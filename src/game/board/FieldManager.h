@@ -25,6 +25,7 @@ class HumanArea;
 class CropInfo;
 class FieldButtonCommercial;
 class FreeTurns;
+class GameOverScreen;
 class Hint;
 class HintHand;
 class TurnRestriction;
@@ -51,11 +52,13 @@ public:
     platform::ObjectTemplate humanAreaTemplate;
     platform::ObjectTemplate cropTransporterTemplate;
     platform::ObjectTemplate gainPopupTemplate;
+    platform::ObjectTemplate resultLabelTemplate;
     platform::Handle<platform::TextLabel> infoCurrentScore, infoCurrentTurn;
     platform::Handle<CropInfo> cropInfo;
     platform::Handle<FieldButtonCommercial> buttonCommercial;
     platform::Handle<platform::ParticleEmitter> humanParticles, monsterParticles;
     platform::Handle<FreeTurns> freeTurns;
+    platform::Handle<GameOverScreen> gameOverScreen;
     platform::Handle<Hint> hint;
     platform::Handle<HintHand> hintHand;
     platform::Handle<platform::AudioSource> audioFieldTap, audioFieldNotUsable, audioTurnFight,
@@ -106,6 +109,8 @@ public:
                                platform::Vec3 worldPosEnd);
     void CreateGainPopup(platform::Vec3 pos, int amount, platform::Color color);
     void CreateGainPopup(platform::Vec3 pos, int amount);
+    // A short line rising from a tile, saying what happened there.
+    void CreateResultLabel(platform::Vec3 pos, const std::string& line);
     [[nodiscard]] static float Smoothen(float t);
     void ShowHint(const std::string& message);
     void HideHint();

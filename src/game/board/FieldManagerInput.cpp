@@ -84,6 +84,7 @@ bool FieldManager::PlayAction(FieldBase& field, Restriction::ActionType actionTy
         if (platform::AudioSource* refusal = audioFieldNotUsable.get()) {
             refusal->Play();
         }
+        field.Shake();
         return false;
     }
     // The tile has acted (and may already be replaced) before the tutorial hears of it.

@@ -4,6 +4,7 @@
 #include "game/presentation/CropInfo.h"
 #include "game/presentation/CropTransporter.h"
 #include "game/presentation/GainPopup.h"
+#include "game/presentation/ResultLabel.h"
 #include "game/tutorial/Hint.h"
 #include "platform/Math.h"
 #include "platform/Scene.h"
@@ -99,6 +100,18 @@ void FieldManager::CreateGainPopup(platform::Vec3 pos, int amount, platform::Col
 
 void FieldManager::CreateGainPopup(platform::Vec3 pos, int amount) {
     CreateGainPopup(pos, amount, kGold);
+}
+
+void FieldManager::CreateResultLabel(platform::Vec3 pos, const std::string& line) {
+    if (!resultLabelTemplate.IsSet()) {
+        return;
+    }
+    platform::SceneObject& object = scene().Instantiate(resultLabelTemplate);
+    // Starts under the tile's centre, below where a gain's number rises, and in front of it.
+    object.SetWorldPosition({pos.x, pos.y - 0.3f, -21});
+    if (ResultLabel* label = object.GetComponent<ResultLabel>()) {
+        label->Setup(line);
+    }
 }
 
 float FieldManager::Smoothen(float t) {

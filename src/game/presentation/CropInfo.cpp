@@ -1,21 +1,25 @@
 #include "game/presentation/CropInfo.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "game/presentation/FieldButtonCommercial.h"
 #include "platform/Math.h"
 #include "platform/Scene.h"
+#include "platform/SceneObject.h"
 #include "platform/SpriteDrawer.h"
 #include "platform/TextLabel.h"
 
 void CropInfo::Start() {
     tint(defaultColor);
+    showCross();
 }
 
 void CropInfo::SetWrong() {
     colorLerp = 1;
     tint(wrongColor);
+    showCross();
     if (FieldButtonCommercial* button = fieldButtonCommercial.get()) {
         button->ShowIndicator();
     }
@@ -34,11 +38,31 @@ void CropInfo::tint(platform::Color color) {
     }
 }
 
+void CropInfo::showCross() {
+    if (platform::SceneObject* mark = cross.get()) {
+        mark->SetActive(colorLerp > 0);
+    }
+    platform::SpriteDrawer* drawer = icon.get();
+    if (drawer == nullptr) {
+        return;
+    }
+    platform::SceneObject& object = drawer->gameObject();
+    if (!iconRestKnown) {
+        iconRestX = object.localPosition.x;
+        iconRestKnown = true;
+    }
+    // Two swings while the warning is fresh, still again once it has faded to half.
+    const float swing = platform::Clamp01((colorLerp - 0.5f) * 2);
+    object.localPosition.x =
+        iconRestX + 0.08f * swing * std::sin((1 - colorLerp) * 8 * 3.14159265f);
+}
+
 void CropInfo::Update() {
     const float dt = scene().time.deltaTime;
     if (colorLerp > 0) {
         colorLerp = platform::Clamp01(colorLerp - dt / colorLerpDuration);
         tint(platform::Lerp(defaultColor, wrongColor, colorLerp));
+        showCross();
     }
     if (currentNumber == targetNumber) {
         return;

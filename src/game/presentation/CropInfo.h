@@ -5,6 +5,7 @@
 #include "platform/Math.h"
 
 namespace platform {
+class SceneObject;
 class SpriteDrawer;
 class TextLabel;
 }  // namespace platform
@@ -19,6 +20,9 @@ public:
     // The number's drawer: a text label carries its own colour in our runtime.
     platform::Handle<platform::TextLabel> contentRenderer;
     platform::Handle<FieldButtonCommercial> fieldButtonCommercial;
+    // The warning's cue that needs no colour: a cross over the berry, shown while the tint lasts,
+    // and the berry shaking as it appears.
+    platform::Handle<platform::SceneObject> cross;
     platform::Color defaultColor{1, 1, 1, 1};
     platform::Color wrongColor{1, 0, 0, 1};
     float colorLerpDuration = 0.5f;
@@ -39,7 +43,10 @@ protected:
 
 private:
     void tint(platform::Color color);
+    void showCross();
 
     float colorLerp = 0;
     float currentNumber = 0;
+    float iconRestX = 0;
+    bool iconRestKnown = false;
 };

@@ -98,6 +98,25 @@ void FieldChest::RewardDamage() {
     for (FieldBase* around : manager->GetTargetFields(x, y, Patterns::Circle())) {
         BurstOver(around, manager->humanParticles.get());
     }
+    manager->CreateResultLabel(gameObject().worldPosition(), ResultText(bonus, 0));
+}
+
+std::string FieldChest::ResultText(Bonus bonus, int amount) {
+    switch (bonus) {
+        case Bonus::FreeTurns:
+            return "+" + std::to_string(amount) + (amount == 1 ? " free turn" : " free turns");
+        case Bonus::Berries:
+            return "+" + std::to_string(amount) + " berries";
+        case Bonus::ExtraScore:
+            return "+" + std::to_string(amount) + " score";
+        case Bonus::FieldHuman:
+            return "home";
+        case Bonus::FieldMonster:
+            return "monster!";
+        case Bonus::HumanAttack:
+            return "attack!";
+    }
+    return "";
 }
 
 void FieldChest::RewardGain() {
@@ -107,6 +126,9 @@ void FieldChest::RewardGain() {
     }
     const int amount = BonusAmount(bonus, bonusStrength);
     const platform::Vec3 at = gameObject().worldPosition();
+    if (bonus != Bonus::HumanAttack) {
+        manager->CreateResultLabel(at, ResultText(bonus, amount));
+    }
     switch (bonus) {
         case Bonus::FreeTurns:
             if (FreeTurns* display = manager->freeTurns.get()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "game/board/FieldBase.h"
 #include "platform/Handle.h"
 
@@ -29,6 +31,8 @@ public:
     [[nodiscard]] static Bonus DetermineBonus(float roll);
     // The size of the bonus for a strength roll from 0 to 1.
     [[nodiscard]] static int BonusAmount(Bonus bonus, float bonusStrength);
+    // What the opened chest's label says it gave: "+25 berries", "home", "attack!" ...
+    [[nodiscard]] static std::string ResultText(Bonus bonus, int amount);
 
     // The attack bonus: hits the monsters around the chest before the homes' hits are applied.
     void RewardDamage();

@@ -11,11 +11,12 @@ struct Shape {
     int entry;
 };
 
-// Tried in this order; the first equal shape wins. A cell covered on all four sides shares the
-// picture of one covered to its left and right.
+// Tried in this order; the first equal shape wins. A cell covered on all four sides has a shape of
+// its own, with no border: the left-and-right shape would draw borders through the middle of a
+// covered area.
 const std::array<Shape, 16>& shapes() {
     static const std::array<Shape, 16> table{{
-        {{true, true, true, true}, 9},
+        {{true, true, true, true}, 16},
         {{true, false, false, false}, 1},
         {{false, true, false, false}, 2},
         {{false, false, true, false}, 3},

@@ -15,7 +15,8 @@ class FieldManager;
 class HumanArea : public platform::Component {
 public:
     platform::Handle<FieldManager> fieldManager;
-    // Entry 0 is an uncovered cell, 1 to 15 a covered cell by the shape of its covered neighbours.
+    // Entry 0 is an uncovered cell, 1 to 16 a covered cell by the shape of its covered neighbours
+    // (16: all four covered).
     std::vector<platform::Handle<platform::SceneObject>> texVars;
 
     // `dirs` tells which neighbours are covered: left, up, right, down.

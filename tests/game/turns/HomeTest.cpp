@@ -92,9 +92,9 @@ const Overlay kOverlays[] = {
     {"a castle's arm runs through its neighbour's cell",
      {". . . . .", ". . . . .", ". . . 23 .", ". . . . .", ". . . . ."},
      {{0, 2, 3}, {1, 2, 9}, {2, 2, 1}, {4, 2, 15}, {3, 3, 2}, {3, 4, 4}, {3, 1, 4}, {3, 0, 2}}},
-    {"a cell covered from all four sides shows the left-and-right shape",
+    {"a cell covered from all four sides has its own shape, not the left-and-right one",
      {". . . . .", ". . . . .", "23 . . . .", ". . . . .", ". . 23 . ."},
-     {{2, 2, 9}, {1, 2, 3}, {2, 1, 2}, {2, 3, 4}, {3, 2, 1}, {0, 0, 6}, {1, 0, 1}, {0, 1, 4}},
+     {{2, 2, 16}, {1, 2, 3}, {2, 1, 2}, {2, 3, 4}, {3, 2, 1}, {0, 0, 6}, {1, 0, 1}, {0, 1, 4}},
      true},
 };
 
