@@ -514,7 +514,7 @@ def arrow(direction):
 
 # ---------------------------------------------------------------- attack range
 
-RANGE_INSET = 7
+RANGE_INSET = 2
 RANGE_RADIUS = 20
 # The covered area is a dark mat under the tiles, showing in the gaps around them. Its colour has
 # at least 3 : 1 contrast against both the light ground behind the board and the tiles' tan faces,

@@ -42,7 +42,7 @@ ShadowedLine shadowedLine(Scene& s, const std::string& name, Vec3 at, float size
     return {line, behind};
 }
 
-void buildGameOver(Scene& s, FieldManager& manager, const Tuning& tuning) {
+GameOverScreen& buildGameOver(Scene& s, FieldManager& manager, const Tuning& tuning) {
     SceneObject& root = s.CreateObject("GameOverScreen");
     auto& screen = root.AddComponent<GameOverScreen>();
     manager.gameOverScreen = &screen;
@@ -55,6 +55,7 @@ void buildGameOver(Scene& s, FieldManager& manager, const Tuning& tuning) {
                               tuning.Number("gameOver/headingSize", 0.6f), &content);
         heading.text = tuning.Text("gameOver/heading", "Game over");
         heading.color = ColourAt(tuning, "gameOver/headingColor", {0.66f, 0.12f, 0.2f, 1});
+        screen.heading = &heading;
         screen.finalNumbers = &Label(s, "FinalNumbers", tuning.Position("gameOver/numbersAt"),
                                      tuning.Number("gameOver/numbersSize", 0.34f), &content);
         const Vec3 recordsAt = tuning.Position("statistics/recordsAt");
@@ -96,6 +97,7 @@ void buildGameOver(Scene& s, FieldManager& manager, const Tuning& tuning) {
     auto& source = sound.AddComponent<platform::AudioSource>();
     source.clip = tuning.Text("sounds/audioGameOver", "game_over");
     screen.audioGameOver = &source;
+    return screen;
 }
 
 void registerResultLabel(FieldManager& manager, const Tuning& tuning) {
@@ -130,8 +132,8 @@ void buildCounterCross(FieldManager& manager, const Tuning& tuning) {
 
 }  // namespace
 
-void BuildFeedback(Scene& s, FieldManager& manager, const Tuning& tuning) {
-    buildGameOver(s, manager, tuning);
+void BuildFeedback(Scene& s, FieldManager& manager, const Tuning& tuning, GameSceneParts& parts) {
+    parts.gameOverScreen = &buildGameOver(s, manager, tuning);
     registerResultLabel(manager, tuning);
     buildCounterCross(manager, tuning);
 }

@@ -102,7 +102,7 @@ GameSceneParts BuildGameScene(Scene& scene, const Tuning& tuning) {
                          {0.55f, 0.35f, 0.7f, 1});
             BuildPresentation(s, manager, tuning, parts);
             BuildTutorialPresentation(s, manager, tuning, parts);
-            BuildFeedback(s, manager, tuning);
+            BuildFeedback(s, manager, tuning, parts);
             return root;
         }};
     scene.Instantiate(assembly);

@@ -15,12 +15,14 @@ class Tuning;
 class FieldManager;
 class Hint;
 class CropInfo;
+class GameOverScreen;
 
 // What outside drivers (the scripted mode, tests, benches) need to reach in the built scene.
 struct GameSceneParts {
     platform::Handle<FieldManager> fieldManager;
     platform::Handle<Hint> hint;
     platform::Handle<CropInfo> cropInfo;
+    platform::Handle<GameOverScreen> gameOverScreen;
     platform::Handle<platform::TextLabel> scoreLabel;
     platform::Handle<platform::TextLabel> turnLabel;
     // The buttons by the names the scripted mode uses: start, restart, skip, menu, music, sound,

@@ -50,7 +50,8 @@ void BuildPresentation(platform::Scene& scene, FieldManager& manager, const Tuni
                        GameSceneParts& parts);
 // What is shown around the tiles as things happen: the game-over panel's text and the dimmed
 // board, chest results and the refusal cues. Runs after the presentation is built.
-void BuildFeedback(platform::Scene& scene, FieldManager& manager, const Tuning& tuning);
+void BuildFeedback(platform::Scene& scene, FieldManager& manager, const Tuning& tuning,
+                   GameSceneParts& parts);
 // The tutorial's hint box and pointing hand.
 void BuildTutorialPresentation(platform::Scene& scene, FieldManager& manager, const Tuning& tuning,
                                GameSceneParts& parts);

@@ -14,6 +14,7 @@
 #include "game/board/FieldManager.h"
 #include "game/persistence/Progress.h"
 #include "game/presentation/CropInfo.h"
+#include "game/presentation/GameOverScreen.h"
 #include "game/presentation/Menu.h"
 #include "game/presentation/VisibleCursor.h"
 #include "game/tutorial/Hint.h"
@@ -162,6 +163,23 @@ nlohmann::json buildState(const platform::Scene& scene, const GameSceneParts& pa
     state["pointerSprite"] = cursor != nullptr && cursor->cursor && cursor->cursor->activeSelf();
     const platform::SceneObject* turnPhone = scene.FindObject("TurnPhone");
     state["turnPhone"] = turnPhone != nullptr && turnPhone->activeSelf();
+
+    // Where the board is on the screen, in pixels from the top left: the centre of cell (0, 0)
+    // and the distance between two cells' centres, so screenshots are read where things are.
+    const platform::Vec3 origin = scene.camera.WorldToScreen(parts.CellCentre(0, 0));
+    const platform::Vec3 next = scene.camera.WorldToScreen(parts.CellCentre(1, 0));
+    state["cellPixels"] = {
+        {"x", origin.x}, {"y", scene.camera.screenHeight - origin.y}, {"pitch", next.x - origin.x}};
+    const GameOverScreen* over = parts.gameOverScreen.get();
+    if (over != nullptr && over->Shown()) {
+        state["gameOver"] = {{"heading", over->HeadingText()},
+                             {"numbers", over->NumbersText()},
+                             {"newBestScore", over->BrokeBestScore()},
+                             {"newBestTurns", over->BrokeBestTurns()},
+                             {"boardLine", over->BoardLineShown()}};
+    } else {
+        state["gameOver"] = nullptr;
+    }
     return state;
 }
 

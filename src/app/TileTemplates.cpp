@@ -131,9 +131,11 @@ void RegisterTileTemplates(FieldManager& manager, const Tuning& tuning) {
                                      SceneObject& root = s.CreateObject("HumanArea");
                                      auto& area = root.AddComponent<HumanArea>();
                                      for (std::size_t i = 0; i < range.size(); ++i) {
+                                         // A hair more than the pitch, so that two
+                                         // covered cells' mats meet without a seam.
                                          SpriteDrawer& shape =
                                              SpriteChild(root, "Shape" + std::to_string(i),
-                                                         range[i], {0, 0, 0}, {1.25f, 1.25f});
+                                                         range[i], {0, 0, 0}, {1.27f, 1.27f});
                                          shape.color.a = 1.0f;
                                          shape.gameObject().SetActive(i == 0);
                                          area.texVars.emplace_back(&shape.gameObject());

@@ -64,6 +64,26 @@ void GameOverScreen::Show(const GameData& game) {
     applyVisibility(true, true);
 }
 
+bool GameOverScreen::Shown() const {
+    const platform::SceneObject* content = panelContent.get();
+    return content != nullptr && content->activeSelf();
+}
+
+std::string GameOverScreen::HeadingText() const {
+    const platform::TextLabel* label = heading.get();
+    return label != nullptr ? label->text : "";
+}
+
+std::string GameOverScreen::NumbersText() const {
+    const platform::TextLabel* label = finalNumbers.get();
+    return label != nullptr ? label->text : "";
+}
+
+bool GameOverScreen::BoardLineShown() const {
+    const platform::SceneObject* line = boardLine.get();
+    return line != nullptr && line->activeSelf();
+}
+
 void GameOverScreen::Update() {
     const GameData* game = FieldManager::Instance().ReadGameData();
     const bool over = game != nullptr && game->isGameOver;

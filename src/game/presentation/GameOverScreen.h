@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/Component.h"
 #include "platform/Handle.h"
 
@@ -17,7 +19,7 @@ class GameOverScreen : public platform::Component {
 public:
     // Shown on the expanded panel only while the game is over.
     platform::Handle<platform::SceneObject> panelContent;
-    platform::Handle<platform::TextLabel> finalNumbers;
+    platform::Handle<platform::TextLabel> heading, finalNumbers;
     platform::Handle<platform::SceneObject> newBestScore, newBestTurns;
     // Over the board: the dimming, and the line shown once the panel is closed.
     platform::Handle<platform::SceneObject> dimmer;
@@ -28,6 +30,11 @@ public:
     // numbers, tells which records fall, and clears the range and arrows from the board.
     void Show(const GameData& game);
 
+    // What is on screen, for the scripted mode's dumps.
+    [[nodiscard]] bool Shown() const;
+    [[nodiscard]] std::string HeadingText() const;
+    [[nodiscard]] std::string NumbersText() const;
+    [[nodiscard]] bool BoardLineShown() const;
     [[nodiscard]] bool BrokeBestScore() const { return brokeBestScore; }
     [[nodiscard]] bool BrokeBestTurns() const { return brokeBestTurns; }
 

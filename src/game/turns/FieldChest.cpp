@@ -126,13 +126,18 @@ void FieldChest::RewardGain() {
     }
     const int amount = BonusAmount(bonus, bonusStrength);
     const platform::Vec3 at = gameObject().worldPosition();
-    if (bonus != Bonus::HumanAttack) {
+    if (bonus != Bonus::HumanAttack && bonus != Bonus::FreeTurns) {
         manager->CreateResultLabel(at, ResultText(bonus, amount));
     }
     switch (bonus) {
         case Bonus::FreeTurns:
             if (FreeTurns* display = manager->freeTurns.get()) {
+                // The label says how many were added, after the cap of five.
+                const GameData* game = manager->ReadGameData();
+                const int before = game != nullptr ? game->freeTurns : 0;
                 display->AddFreeTurns(amount);
+                const int added = game != nullptr ? game->freeTurns - before : amount;
+                manager->CreateResultLabel(at, ResultText(bonus, added));
             }
             break;
         case Bonus::Berries:

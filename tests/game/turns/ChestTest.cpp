@@ -1,12 +1,14 @@
 // A chest's bonus, chosen when it appears, paid when it is pulled up, and its flight.
 #include <cmath>
 
+#include "game/presentation/ResultLabel.h"
 #include "game/turns/ChestAnimator.h"
 #include "game/turns/FieldChest.h"
 #include "game/turns/TurnFixture.h"
 #include "platform/AudioSource.h"
 #include "platform/ParticleEmitter.h"
 #include "platform/SpriteDrawer.h"
+#include "platform/TextLabel.h"
 
 namespace {
 
@@ -14,6 +16,15 @@ using Bonus = FieldChest::Bonus;
 
 float below(float edge) {
     return std::nextafter(edge, 0.0f);
+}
+
+// The texts of the result lines rising over the board.
+std::vector<std::string> resultLines(platform::Scene& scene) {
+    std::vector<std::string> lines;
+    for (const ResultLabel* label : scene.FindAll<ResultLabel>()) {
+        lines.push_back(label->text ? label->text->text : "");
+    }
+    return lines;
 }
 
 TEST(ChestBonusTest, TheRollChoosesTheFirstThresholdItReaches) {
@@ -62,6 +73,7 @@ struct OpenedChest {
     int berryGain;
     int scoreGain;  // the home at the corner scores 1 as well
     bool flies;
+    const char* label;  // what the line rising from the chest says
 };
 
 void PrintTo(const OpenedChest& c, std::ostream* out) {
@@ -69,13 +81,16 @@ void PrintTo(const OpenedChest& c, std::ostream* out) {
 }
 
 const OpenedChest kOpened[] = {
-    {"two free turns", Bonus::FreeTurns, 0.25f, "00", 2 + 2 - 1, 0, 1, true},
-    {"free turns never above five", Bonus::FreeTurns, 0.9f, "00", 5 - 1, 0, 1, true},
-    {"forty berries", Bonus::Berries, 0.8f, "00", 1, 40, 1, true},
-    {"seventy-five points", Bonus::ExtraScore, 0.5f, "00", 1, 0, 1 + 75, true},
-    {"a home of level 1", Bonus::FieldHuman, 0.95f, "21", 1, 0, 1, false},
-    {"a strength-0 monster below 0.5", Bonus::FieldMonster, 0.49f, "30", 1, 0, 1, false},
-    {"a strength-3 monster", Bonus::FieldMonster, 0.9f, "33", 1, 0, 1, false},
+    {"two free turns", Bonus::FreeTurns, 0.25f, "00", 2 + 2 - 1, 0, 1, true, "+2 free turns"},
+    // The label says what was added under the cap, not what was rolled.
+    {"free turns never above five", Bonus::FreeTurns, 0.9f, "00", 5 - 1, 0, 1, true,
+     "+3 free turns"},
+    {"forty berries", Bonus::Berries, 0.8f, "00", 1, 40, 1, true, "+40 berries"},
+    {"seventy-five points", Bonus::ExtraScore, 0.5f, "00", 1, 0, 1 + 75, true, "+75 score"},
+    {"a home of level 1", Bonus::FieldHuman, 0.95f, "21", 1, 0, 1, false, "home"},
+    {"a strength-0 monster below 0.5", Bonus::FieldMonster, 0.49f, "30", 1, 0, 1, false,
+     "monster!"},
+    {"a strength-3 monster", Bonus::FieldMonster, 0.9f, "33", 1, 0, 1, false, "monster!"},
 };
 
 class OpenedChestTest : public TurnFixture, public ::testing::WithParamInterface<OpenedChest> {};
@@ -101,6 +116,7 @@ TEST_P(OpenedChestTest, PullingItUpPaysTheBonus) {
     EXPECT_EQ(Manager().AudioChestUse->PlayCount() - used, c.flies ? 1 : 0);
     EXPECT_EQ(Manager().AudioChestDelete->PlayCount(), deleted);
     EXPECT_EQ(scene->FindAll<ChestAnimator>().size(), c.flies ? 1u : 0u);
+    EXPECT_EQ(resultLines(*scene), std::vector<std::string>{c.label});
 }
 
 INSTANTIATE_TEST_SUITE_P(Bonuses, OpenedChestTest, ::testing::ValuesIn(kOpened));
@@ -122,6 +138,7 @@ TEST_F(ChestTest, TheAttackHitsEachMonsterAroundOnceAndBurstsOverEveryNeighbour)
         << BoardPicture();
     EXPECT_EQ(Data().damagedMonster, 2);
     EXPECT_EQ(Data().score, 1 + 2 + 1);
+    EXPECT_EQ(resultLines(*scene), std::vector<std::string>{"attack!"});
     // Three bursts over the neighbours and one over each monster hit, 10 to 19 each.
     const int particles = Manager().humanParticles->EmittedCount() - fired;
     EXPECT_GE(particles, 5 * 10);

@@ -1,0 +1,384 @@
+#ifdef BERRYKEEP_HAS_SDL
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/persistence/Progress.h"
+#include "platform/Log.h"
+#include "platform/sdl/SdlFixture.h"
+#include "platform/store/SqlitePreferenceStore.h"
+#include "support/PlayerData.h"
+#include "support/ScopedEnv.h"
+#include "support/ScriptRun.h"
+
+namespace {
+
+using platform::testing::Rgb;
+using platform::testing::Shot;
+
+// The board string of a 5 x 5 board: empty ground except the cells given as {x, y, "kv"}.
+struct Cell {
+    int x, y;
+    const char* kindAndValue;
+};
+std::string boardOf(const std::vector<Cell>& cells) {
+    std::string text = "55" + std::string(50, '0');
+    for (const Cell& c : cells) {
+        const std::size_t at = 2 + 2 * static_cast<std::size_t>(c.x * 5 + c.y);
+        text.replace(at, 2, c.kindAndValue);
+    }
+    return text;
+}
+
+double channel(int v) {
+    const double c = v / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+double luminance(Rgb p) {
+    return 0.2126 * channel(p.r) + 0.7152 * channel(p.g) + 0.0722 * channel(p.b);
+}
+double contrast(Rgb a, Rgb b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+int distance(Rgb a, Rgb b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+double grey(Rgb p) {
+    return 0.299 * p.r + 0.587 * p.g + 0.114 * p.b;
+}
+
+// Where the scene says the board is on the screenshot, from the game's own dump.
+struct BoardPlace {
+    double x0 = 0, y0 = 0, pitch = 0;
+
+    // The pixel at (dx, dy) tile widths from cell (x, y)'s centre; y grows upwards.
+    [[nodiscard]] Rgb At(const Shot& shot, int x, int y, double dx, double dy) const {
+        // One tile width is the pitch without the gap between tiles.
+        const double unit = pitch / 1.25;
+        const int px = static_cast<int>(std::lround(x0 + pitch * x + unit * dx));
+        const int py = static_cast<int>(std::lround(y0 - pitch * y - unit * dy));
+        return shot.At(std::clamp(px, 0, shot.Width() - 1), std::clamp(py, 0, shot.Height() - 1));
+    }
+};
+
+// The desktop game on SDL's offscreen driver, playing a saved game on a known board.
+class BoardAtAGlanceTest : public ::testing::Test {
+protected:
+    // Runs the script, then one more `dump`; the dumps are kept in order.
+    void play(const std::string& script) {
+        const WindowlessSdl windowless;
+        const std::string path = work.Path() + "/script.txt";
+        std::ofstream(path) << script << "dump\n";
+        const std::string out = work.Path() + "/out.txt";
+        const std::string command = std::string(BERRYKEEP_BINARY) + " --seed 4 --data-dir " +
+                                    data.Path() + " --script " + path + " > " + out + " 2>&1";
+        ASSERT_EQ(WEXITSTATUS(std::system(command.c_str())), 0);
+        std::ifstream in(out);
+        dumps.clear();
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line[0] == '{') {
+                dumps.push_back(nlohmann::json::parse(line));
+            }
+        }
+        ASSERT_FALSE(dumps.empty());
+        const auto& cells = dumps.back()["cellPixels"];
+        place = {cells["x"].get<double>(), cells["y"].get<double>(), cells["pitch"].get<double>()};
+        ASSERT_GT(place.pitch, 10);
+    }
+    std::string shotPath(const std::string& name) const { return work.Path() + "/" + name; }
+
+    TempDir work;
+    TempDir data;
+    std::vector<nlohmann::json> dumps;
+    BoardPlace place;
+};
+
+// ---------------------------------------------------------------- the range overlay
+
+struct Home {
+    int x, y, level;
+};
+struct RangeBoard {
+    const char* name;
+    std::vector<Home> homes;
+};
+void PrintTo(const RangeBoard& b, std::ostream* out) {
+    *out << b.name;
+}
+
+class RangeOverlayTest : public BoardAtAGlanceTest,
+                         public ::testing::WithParamInterface<RangeBoard> {};
+
+// Each home covers the cells at distance 1 to its reach in its row and column.
+std::array<std::array<bool, 5>, 5> coveredBy(const std::vector<Home>& homes) {
+    std::array<std::array<bool, 5>, 5> covered{};
+    for (const Home& h : homes) {
+        const int reach = h.level <= 1 ? 1 : std::min(h.level, 3);
+        for (int d = 1; d <= reach; ++d) {
+            const int cells[4][2] = {
+                {h.x - d, h.y}, {h.x + d, h.y}, {h.x, h.y - d}, {h.x, h.y + d}};
+            for (const auto& c : cells) {
+                if (c[0] >= 0 && c[0] < 5 && c[1] >= 0 && c[1] < 5) {
+                    covered[c[0]][c[1]] = true;
+                }
+            }
+        }
+    }
+    return covered;
+}
+
+TEST_P(RangeOverlayTest, TheCoveredCellsReadAsOneOutlinedAreaWithStrongContrast) {
+    const RangeBoard& b = GetParam();
+    std::vector<Cell> cells;
+    std::vector<std::string> values;
+    for (const Home& h : b.homes) {
+        values.push_back("2" + std::to_string(h.level));
+    }
+    for (std::size_t i = 0; i < b.homes.size(); ++i) {
+        cells.push_back({b.homes[i].x, b.homes[i].y, values[i].c_str()});
+    }
+    PrepareSavedGame(data.Path(), boardOf(cells), 0);
+    const std::string shot = shotPath("range.png");
+    play("button start\nframes 40\nscreenshot " + shot + "\n");
+    const Shot s(shot);
+    ASSERT_TRUE(s.Loaded());
+    const auto covered = coveredBy(b.homes);
+
+    // The ground: the gap left of an uncovered cell on the board's left edge, or failing that
+    // the space above the board. A tile's face: the middle of an empty tile's top.
+    const Rgb ground = place.At(s, 0, 2, -1.2, 0);
+    Rgb face{};
+    for (int x = 0; x < 5; ++x) {
+        for (int y = 0; y < 5; ++y) {
+            const bool isHome = std::any_of(b.homes.begin(), b.homes.end(),
+                                            [&](const Home& h) { return h.x == x && h.y == y; });
+            if (!isHome) {
+                face = place.At(s, x, y, -0.2, 0.05);
+            }
+        }
+    }
+
+    // Side by side in every row: the mat runs unbroken between two covered cells, and stops with
+    // a border between a covered cell and an uncovered one (or the board's edge).
+    const double justOut = 0.53;  // just outside a tile's face, towards its neighbour
+    const double midGap = 0.625;  // the middle of the gap between two tiles
+    int outlines = 0;
+    for (int y = 0; y < 5; ++y) {
+        for (int x = -1; x < 5; ++x) {
+            const bool left = x >= 0 && covered[x][y];
+            const bool right = x + 1 < 5 && covered[x + 1][y];
+            const int cellX = x >= 0 ? x : 0;
+            const double side = x >= 0 ? 1 : -1;
+            const std::string where = std::string(b.name) + ": between (" + std::to_string(x) +
+                                      ", " + std::to_string(y) + ") and the cell to its right";
+            if (left && right) {
+                const Rgb mat = place.At(s, x, y, midGap, 0);
+                EXPECT_GE(contrast(mat, ground), 3.0) << where;
+                EXPECT_GE(contrast(mat, face), 3.0) << where;
+            } else if (left || right) {
+                // The covered side shows the mat, the uncovered side the ground.
+                const int coveredX = left ? x : x + 1;
+                const double towards = left ? 1 : -1;
+                const Rgb mat = place.At(s, coveredX, y, justOut * towards, 0);
+                EXPECT_GE(contrast(mat, ground), 3.0) << where;
+                EXPECT_GE(contrast(mat, face), 3.0) << where;
+                if (x >= 0 && x + 1 < 5) {
+                    const int openX = left ? x + 1 : x;
+                    EXPECT_LT(distance(place.At(s, openX, y, -justOut * towards, 0), ground), 30)
+                        << where << ": the uncovered cell's side shows the ground";
+                }
+                ++outlines;
+            } else if (x >= 0 && x + 1 < 5) {
+                EXPECT_LT(distance(place.At(s, cellX, y, midGap * side, 0), ground), 30) << where;
+            }
+        }
+    }
+    EXPECT_GT(outlines, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KnownBoards, RangeOverlayTest,
+    ::testing::Values(RangeBoard{"a level-1 home alone", {{2, 2, 1}}},
+                      RangeBoard{"two overlapping ranges", {{1, 1, 2}, {3, 3, 2}}},
+                      RangeBoard{"a corner", {{0, 0, 2}}},
+                      RangeBoard{"a cell covered on all four sides", {{0, 2, 3}, {2, 0, 3}}}));
+
+// A cell whose four neighbours are all covered shows no border through the covered area: near
+// each of its sides the mat has the colour it has in the middle of an area, not the border's.
+TEST_F(BoardAtAGlanceTest, ACellCoveredOnAllFourSidesHasNoBorderThroughIt) {
+    PrepareSavedGame(data.Path(), boardOf({{0, 2, "23"}, {2, 0, "23"}}), 0);
+    const std::string shot = shotPath("all-four.png");
+    play("button start\nframes 40\nscreenshot " + shot + "\n");
+    const Shot s(shot);
+    ASSERT_TRUE(s.Loaded());
+    // The fill between (1, 2) and (2, 2), both covered, well away from any border.
+    const Rgb fill = place.At(s, 1, 2, 0.625, 0);
+    // The border of the same area: the right side of (3, 2), whose right neighbour is open.
+    const Rgb border = place.At(s, 3, 2, 0.585, 0);
+    ASSERT_GT(distance(fill, border), 40) << "the border is told apart from the fill";
+    // Near the four sides of (2, 2), in the gaps beside its face.
+    const std::pair<double, double> nearSides[] = {{-0.585, 0},    {0.585, 0},     {0.55, 0.585},
+                                                   {0.55, -0.585}, {-0.55, 0.585}, {-0.55, -0.585}};
+    for (const auto& [dx, dy] : nearSides) {
+        const Rgb p = place.At(s, 2, 2, dx, dy);
+        EXPECT_LT(distance(p, fill), 30) << "at " << dx << ", " << dy;
+    }
+}
+
+// ---------------------------------------------------------------- tiles in greyscale
+
+// Every state of every tile kind looks different from every other in greyscale: the mean
+// difference of their faces' grey levels, sampled on a grid, is large.
+TEST_F(BoardAtAGlanceTest, EveryTileStateIsToldApartInGreyscale) {
+    const std::vector<Cell> states = {
+        {0, 0, "30"}, {1, 0, "31"}, {2, 0, "32"}, {3, 0, "33"}, {0, 2, "10"}, {1, 2, "11"},
+        {2, 2, "12"}, {3, 2, "13"}, {0, 4, "00"}, {1, 4, "01"}, {2, 4, "02"}, {3, 4, "03"},
+        {4, 0, "20"}, {4, 2, "21"}, {4, 4, "22"}, {2, 3, "23"}, {0, 3, "40"}};
+    PrepareSavedGame(data.Path(), boardOf(states), 0);
+    const std::string shot = shotPath("states.png");
+    play("button start\nframes 40\nscreenshot " + shot + "\n");
+    const Shot s(shot);
+    ASSERT_TRUE(s.Loaded());
+    std::vector<std::vector<double>> faces;
+    for (const Cell& c : states) {
+        std::vector<double> g;
+        for (int i = 0; i < 12; ++i) {
+            for (int j = 0; j < 12; ++j) {
+                g.push_back(grey(place.At(s, c.x, c.y, -0.38 + 0.07 * i, -0.38 + 0.07 * j)));
+            }
+        }
+        faces.push_back(std::move(g));
+    }
+    for (std::size_t a = 0; a < states.size(); ++a) {
+        for (std::size_t b = a + 1; b < states.size(); ++b) {
+            double sum = 0;
+            for (std::size_t k = 0; k < faces[a].size(); ++k) {
+                sum += std::abs(faces[a][k] - faces[b][k]);
+            }
+            EXPECT_GT(sum / static_cast<double>(faces[a].size()), 8.0)
+                << states[a].kindAndValue << " and " << states[b].kindAndValue;
+        }
+    }
+    // The four monster strengths and the four crop stages also step in overall lightness.
+    auto mean = [](const std::vector<double>& g) {
+        double sum = 0;
+        for (double v : g) {
+            sum += v;
+        }
+        return sum / static_cast<double>(g.size());
+    };
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GT(mean(faces[i]) - mean(faces[i + 1]), 4.0) << "monster strength " << i;
+    }
+}
+
+// ---------------------------------------------------------------- pop-ups
+
+// A home's gain shows one number: it rises from the home with its shadow under it, and nothing
+// of it stays behind on the tile.
+TEST_F(BoardAtAGlanceTest, AGainShowsOneNumberWithItsShadow) {
+    PrepareSavedGame(data.Path(), boardOf({{1, 1, "22"}}), 0);
+    const std::string rising = shotPath("rising.png");
+    const std::string after = shotPath("after.png");
+    play("button start\nframes 40\ntap 4 4\nframes 28\nscreenshot " + rising +
+         "\nframes 90\nscreenshot " + after + "\n");
+    const Shot s(rising);
+    const Shot settled(after);
+    ASSERT_TRUE(s.Loaded() && settled.Loaded());
+    const Rgb gold{226, 184, 77};
+    // At the home itself the picture is as it is once the number has gone.
+    int changedAtHome = 0;
+    int goldAbove = 0;
+    double darkest = 1;
+    for (int i = 0; i < 16; ++i) {
+        for (int j = 0; j < 16; ++j) {
+            const double dx = -0.4 + 0.05 * i;
+            const double dy = -0.35 + 0.04 * j;
+            changedAtHome +=
+                distance(place.At(s, 1, 1, dx, dy), place.At(settled, 1, 1, dx, dy)) > 40;
+            // Half a second in, the number stands about 0.8 above where it started.
+            const Rgb p = place.At(s, 1, 1, dx, 0.8 + dy);
+            goldAbove += distance(p, gold) < 60;
+            darkest = std::min(darkest, luminance(p));
+        }
+    }
+    EXPECT_LT(changedAtHome, 8) << "something of the number stayed on the home";
+    EXPECT_GT(goldAbove, 6) << "the number rises above the home";
+    EXPECT_GE((luminance(gold) + 0.05) / (darkest + 0.05), 4.5) << "the number's shadow";
+}
+
+// ---------------------------------------------------------------- game over
+
+// The last home falls: the panel says the game is over with the final numbers and the record
+// that fell; closed, it leaves the board dimmed, with no range or arrow left, and a "game over"
+// line over it.
+TEST_F(BoardAtAGlanceTest, AGamePlayedToItsEnd) {
+    // A damaged home beside a strong monster: the first turn ends the game. The best score stands
+    // above this game's, the longest game below it.
+    PrepareSavedGame(data.Path(), boardOf({{0, 0, "20"}, {1, 0, "33"}, {3, 3, "13"}}), 0, 11);
+    {
+        platform::LogCapture quiet;
+        platform::SqlitePreferenceStore store(data.Path());
+        store.Initialise();
+        store.SetAll({{Progress::string_bestScore, 1000}, {Progress::string_bestTurns, 5}});
+    }
+    const std::string before = shotPath("before.png");
+    const std::string panel = shotPath("panel.png");
+    const std::string closed = shotPath("closed.png");
+    play("button start\nframes 40\nscreenshot " + before +
+         "\ndump\ntap 4 4\nframes 90\nscreenshot " + panel +
+         "\ndump\nbutton menu\nframes 60\nscreenshot " + closed + "\ndump\n");
+    ASSERT_EQ(dumps.size(), 4u);
+    EXPECT_TRUE(dumps[0]["gameOver"].is_null());
+    const auto& over = dumps[1]["gameOver"];
+    ASSERT_TRUE(over.is_object()) << dumps[1].dump();
+    EXPECT_EQ(over["heading"], "Game over");
+    // The numbers are the game's last, as the score and turn labels still show them.
+    EXPECT_EQ(over["numbers"], "score " + dumps[1]["scoreLabel"].get<std::string>() +
+                                   " \xC2\xB7 turns " + dumps[1]["turnLabel"].get<std::string>());
+    EXPECT_EQ(dumps[1]["turnLabel"], "12");
+    EXPECT_EQ(over["newBestScore"], false);
+    EXPECT_EQ(over["newBestTurns"], true);
+    EXPECT_EQ(over["boardLine"], false) << "the line waits for the panel to close";
+    EXPECT_EQ(dumps[2]["gameOver"]["boardLine"], true);
+
+    const Shot b(before);
+    const Shot c(closed);
+    ASSERT_TRUE(b.Loaded() && c.Loaded());
+    // The board is dimmed: every tile's face is much darker than before.
+    for (int x = 0; x < 5; ++x) {
+        EXPECT_LT(luminance(place.At(c, x, 4, -0.25, 0.1)),
+                  0.6 * luminance(place.At(b, x, 4, -0.25, 0.1)))
+            << "cell " << x << ", 4";
+    }
+    // The range of the destroyed home and the monster's arrow towards it are gone: before, the
+    // mat showed right of (0, 1) and the arrow left of the monster; now neither is bluer or more
+    // orange than the dimmed ground around them.
+    const Rgb matBefore = place.At(b, 0, 1, 0.53, 0);
+    ASSERT_GT(matBefore.b - matBefore.r, 40) << "the home's range showed before";
+    const Rgb matAfter = place.At(c, 0, 1, 0.53, 0);
+    EXPECT_LT(matAfter.b - matAfter.r, 15);
+    const Rgb arrowBefore = place.At(b, 1, 0, -0.55, 0);
+    ASSERT_GT(arrowBefore.r - arrowBefore.b, 100) << "the arrow showed before";
+    const Rgb arrowAfter = place.At(c, 1, 0, -0.55, 0);
+    EXPECT_LT(arrowAfter.r - arrowAfter.b, 60);
+    // The "game over" line: light letters across the middle of the dimmed board.
+    int light = 0;
+    for (int i = 0; i < 60; ++i) {
+        light += luminance(place.At(c, 2, 2, -1.8 + 0.06 * i, 0.35)) > 0.6;
+    }
+    EXPECT_GT(light, 8);
+}
+
+}  // namespace
+#endif
