@@ -154,9 +154,8 @@ TEST_P(RangeOverlayTest, TheCoveredCellsReadAsOneOutlinedAreaWithStrongContrast)
     ASSERT_TRUE(s.Loaded());
     const auto covered = coveredBy(b.homes);
 
-    // The ground: the gap left of an uncovered cell on the board's left edge, or failing that
-    // the space above the board. A tile's face: the middle of an empty tile's top.
-    const Rgb ground = place.At(s, 0, 2, -1.2, 0);
+    // The ground: the space just above the board. A tile's face: the middle of an empty tile.
+    const Rgb ground = place.At(s, 2, 4, 0, 1.3);
     Rgb face{};
     for (int x = 0; x < 5; ++x) {
         for (int y = 0; y < 5; ++y) {
