@@ -30,8 +30,10 @@ public:
             close(dumps[0]);
             const int devnull = ::open("/dev/null", O_WRONLY);
             dup2(devnull, 2);
-            execl(BERRYKEEP_BINARY, BERRYKEEP_BINARY, "--headless", "--data-dir", dir.c_str(),
-                  static_cast<char*>(nullptr));
+            // A fixed seed, so that the tapped cell is always empty ground and the tap plays a
+            // turn.
+            execl(BERRYKEEP_BINARY, BERRYKEEP_BINARY, "--headless", "--seed", "5", "--data-dir",
+                  dir.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
         close(commands[0]);
@@ -41,8 +43,10 @@ public:
         Send("button start\ntap 1 1\ndump\n");
         char c = 0;
         while (read(dumps[0], &c, 1) == 1 && c != '\n') {
+            firstDump_ += c;
         }
         close(dumps[0]);
+        EXPECT_NE(firstDump_.find("\"turns\":1,"), std::string::npos) << firstDump_;
     }
     ~RunningGame() {
         if (commands_ >= 0) {
@@ -74,6 +78,7 @@ public:
 private:
     pid_t pid_ = -1;
     int commands_ = -1;
+    std::string firstDump_;
 };
 
 TEST(SecondInstanceTest, ASecondCopyOnTheSameDataDirectoryIsRefusedWithAClearMessage) {
