@@ -274,3 +274,49 @@ test('a game played to its end: the game-over panel, then the dimmed board with 
     assert.ok(luminance(p) < 0.6 * luminance(before[x]), `cell ${x}, 4 is dimmed: ${before[x]} then ${p}`);
   });
 });
+
+test('a coming monster\'s dots are at least 16 CSS pixels across, and their count reads', async (t) => {
+  const { page, state } = await continueGame(t, savedGame(boardOf([[0, 0, '01'], [2, 0, '02'], [4, 0, '03'],
+    [2, 4, '21']])));
+  await page.screenshot({ path: path.join(output, 'glance-spawn-dots.png') });
+  // Along a row of a tile's face: the runs of pixels that are not the face's tan, and the widest.
+  const steps = 90;
+  async function runs(x, dy) {
+    const points = [];
+    for (let i = 0; i <= steps; ++i) {
+      points.push([x, 0, -0.45 + (0.9 * i) / steps, dy]);
+    }
+    const pixels = await sample(page, state, points);
+    const face = (await sample(page, state, [[1, 0, -0.3, 0.3]]))[0];
+    const found = [];
+    let start = -1;
+    pixels.forEach((p, i) => {
+      const marked = distance(p, face) > 90;
+      if (marked && start < 0) {
+        start = i;
+      }
+      if ((!marked || i === steps) && start >= 0) {
+        found.push(i - start);
+        start = -1;
+      }
+    });
+    return found;
+  }
+  // One tile width in CSS pixels, and one step of the scan.
+  const cssPerTile = state.cellPixels.pitch / 1.25 / 2;
+  const stepCss = (0.9 * cssPerTile) / steps;
+  const rows = [
+    { name: 'one dot', x: 0, dy: 0.02, dots: 1 },
+    { name: 'two dots', x: 2, dy: 0.02, dots: 2 },
+    { name: 'three dots, the top one', x: 4, dy: 0.227, dots: 1 },
+    { name: 'three dots, the bottom two', x: 4, dy: -0.195, dots: 2 },
+  ];
+  for (const row of rows) {
+    // Specks of the ground's texture and the face's rim make runs of a few pixels at most.
+    const found = (await runs(row.x, row.dy)).filter((width) => width * stepCss >= 5);
+    assert.equal(found.length, row.dots, `${row.name}: ${JSON.stringify(found)}`);
+    for (const width of found) {
+      assert.ok(width * stepCss >= 16, `${row.name}: a dot ${(width * stepCss).toFixed(1)} CSS px across`);
+    }
+  }
+});
