@@ -147,12 +147,22 @@ async function play(t, browser, pointer) {
   const [x2, y2] = emptyCells(state.board)[0];
   const from = await locate(browser, `cell ${x2} ${y2}`);
   const pitch = (await locate(browser, 'cell 1 0')).x - (await locate(browser, 'cell 0 0')).x;
-  await browser.drag(pointer, from, { x: from.x, y: from.y - 1.4 * pitch });
+  // Each step waits until the game has run frames with it, however slowly it runs: a press and
+  // a move within one frame read as a press where the move ended.
+  const framesOn = async (what) => {
+    const start = (await dump(browser)).frame;
+    await until(what, async () => (await dump(browser)).frame > start + 1);
+  };
+  await browser.press(pointer, from);
+  await framesOn('frames with the press');
+  await browser.moveTo(pointer, { x: from.x, y: from.y - 1.4 * pitch });
+  await framesOn('frames with the pointer up there');
+  await browser.release(pointer);
   state = await until('the pull built a home', async () => {
     const s = await dump(browser);
     return s.turns === 2 && s;
   });
-  assert.equal(cell(state.board, x2, y2), '21');
+  assert.equal(cell(state.board, x2, y2), '21', `the pull at (${x2}, ${y2}) built a home: ${state.board}`);
   // Three presses so far (start, the tap, the pull), each one press and release to the game
   // whatever the browser sent for it.
   const counts = JSON.parse(await browser.execute('return window.berrykeep_pointer();'));
@@ -194,7 +204,7 @@ async function play(t, browser, pointer) {
   let probe = await browser.execute(PROBE_RECORD);
   const leave = probe.saves.find((save) => save.type === 'pagehide');
   assert.ok(leave, `the pagehide was seen: ${JSON.stringify(probe.saves)}`);
-  assert.ok(leave.writes <= 1, `leaving writes one item at most (${leave.writes})`);
+  assert.equal(leave.writes, 1, 'leaving writes the save in one write: ' + JSON.stringify(probe.saves));
   t.diagnostic(`${browser.engine}: the hide handler took ${hide.ms.toFixed(2)} ms, the pagehide one ` +
     `${leave.ms.toFixed(2)} ms`);
   assert.ok(saved.bestTurns >= 12);
@@ -242,7 +252,8 @@ async function play(t, browser, pointer) {
   probe = await browser.execute(PROBE_RECORD);
   assert.ok(probe.mutedShown.every((count) => count <= 1), 'the muted sign comes once at most');
   if (sound.state === 'running') {
-    assert.equal(probe.mutedShown.at(-1), 0, 'no muted sign while the sound plays');
+    await until('no muted sign while the sound plays', () => browser.execute(
+      "return document.getElementById('muted').hidden;"));
   }
 
   assert.deepEqual(probe.errors, [], 'the page reported errors');

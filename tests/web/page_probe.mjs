@@ -75,6 +75,14 @@ export const PAGE_PROBE = `(() => {
     record.saves.push({ type, hidden: document.hidden, ms: performance.now() - started, writes });
     writes = -1;
     keep();
+    // The page takes its pagehide listener off while hidden and adds it again once shown, which
+    // would put it after this one: this one goes to the back of the line again.
+    for (const [name, listener] of window.berrykeepProbeListeners || []) {
+      if (name === 'pagehide') {
+        window.removeEventListener(name, listener);
+        window.addEventListener(name, listener);
+      }
+    }
   };
   document.addEventListener('DOMContentLoaded', () => {
     const icon = document.getElementById('muted');

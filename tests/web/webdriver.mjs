@@ -143,6 +143,29 @@ class Session {
     return this.drag(pointerType, at, at, 0);
   }
 
+  // The pointer held down between calls, for a caller that waits on the page in between.
+  press(pointerType, at) {
+    return this.perform([this.pointer(pointerType, [
+      { type: 'pointerMove', duration: 0, x: Math.round(at.x), y: Math.round(at.y), origin: 'viewport' },
+      { type: 'pointerDown', button: 0 },
+    ])]);
+  }
+
+  moveTo(pointerType, at, duration = 100) {
+    return this.perform([this.pointer(pointerType, [
+      { type: 'pointerMove', duration, x: Math.round(at.x), y: Math.round(at.y), origin: 'viewport' },
+    ])]);
+  }
+
+  async release(pointerType) {
+    await this.perform([this.pointer(pointerType, [{ type: 'pointerUp', button: 0 }])]);
+    await this.releaseActions();
+  }
+
+  pointer(pointerType, actions) {
+    return { type: 'pointer', id: `${pointerType}1`, parameters: { pointerType }, actions };
+  }
+
   // A press at `from`, a move to `to` in `steps` steps, a release.
   async drag(pointerType, from, to, steps = 6) {
     const point = (x, y) => ({ x: Math.round(x), y: Math.round(y), origin: 'viewport' });

@@ -14,12 +14,14 @@ namespace {
 
 // clang-format off
 EM_JS(int, berrykeep_audio_open, (const char* directory), {
-    // The page shows a small muted sign, once, when sound cannot start; play goes on.
-    const soundOff = () => {
-        if (typeof window.berrykeepSoundOff === "function") {
-            window.berrykeepSoundOff();
+    // The page shows a small muted sign, once, when sound cannot start; play goes on. A sound
+    // that starts after all takes the sign away.
+    const tell = (name) => {
+        if (typeof window[name] === "function") {
+            window[name]();
         }
     };
+    const soundOff = () => tell("berrykeepSoundOff");
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) {
         soundOff();
@@ -88,6 +90,11 @@ EM_JS(int, berrykeep_audio_open, (const char* directory), {
         // Larger buffers: the audio thread wakes far less often, which is most of what the music
         // costs a still page; a click heard some 50 ms later is still heard with the tap.
         audio.context = new Context({ latencyHint: "playback" });
+        audio.context.addEventListener("statechange", () => {
+            if (audio.context.state === "running") {
+                tell("berrykeepSoundOn");
+            }
+        });
         // Without a sound output the context stays suspended and resume() never settles, so the
         // first resume after a touch is given a moment to get the context running.
         let checked = false;
