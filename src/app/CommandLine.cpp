@@ -235,10 +235,13 @@ int RunCommandLine(int argc, char** argv) {
     if (store.ClaimDirectory() == platform::SqlitePreferenceStore::Claim::InUse) {
         const std::string holder =
             store.LockHolder() > 0 ? " (process " + std::to_string(store.LockHolder()) + ")" : "";
-        std::fprintf(stderr,
-                     "berrykeep: another copy of the game%s is running with the data directory "
-                     "%s; close it first, or give this one another --data-dir.\n",
-                     holder.c_str(), store.Directory().c_str());
+        const std::string message = "another copy of the game" + holder +
+                                    " is running with the data directory " + store.Directory() +
+                                    "; close it first, or give this one another --data-dir.";
+        std::fprintf(stderr, "berrykeep: %s\n", message.c_str());
+        if (!options.headless && options.script == std::nullopt) {
+            ShowDesktopMessage("Berry Keep is already running: " + message);
+        }
         return 1;
     }
     platform::Preferences::Use(&store);

@@ -12,7 +12,11 @@ int RunDesktop(const Tuning&, const std::string&, std::istream*, const DesktopWi
     std::fputs("berrykeep: this build has no window; use --headless\n", stderr);
     return 2;
 }
+
+void ShowDesktopMessage(const std::string&) {}
 #else
+#include <SDL.h>
+
 #include "app/GameScene.h"
 #include "app/ScriptedMode.h"
 #include "app/StopSignals.h"
@@ -26,6 +30,10 @@ namespace {
 constexpr double kIdleLook = 0.25;
 
 }  // namespace
+
+void ShowDesktopMessage(const std::string& text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Berry Keep", text.c_str(), nullptr);
+}
 
 int RunDesktop(const Tuning& tuning, const std::string& assets, std::istream* script,
                const DesktopWindow& window) {

@@ -29,3 +29,7 @@ struct DesktopWindow {
 // The game in a window; with a script the same commands drive it, one fixed frame a step.
 int RunDesktop(const Tuning& tuning, const std::string& assets, std::istream* script,
                const DesktopWindow& window);
+
+// A message box for a game started from a menu entry, where nobody reads standard error; nothing
+// where there is no window to show it in.
+void ShowDesktopMessage(const std::string& text);

@@ -280,8 +280,10 @@ TEST_F(CrashSafeGameOverTest, AKillAtAnyWriteOfGameOverCreditsTheGameOnceOrNotYe
     // A kill before the last write (the commit) leaves the game not yet credited; one after it is
     // the finished run above.
     EXPECT_GT(notYet, 0);
-    std::printf("[ kills ] %d kills at the writes of game over: %d not yet credited, %d once\n",
-                writes, notYet, credited);
+    std::printf(
+        "[ kills ] %d kills, one before each write of the game-over turn: %d left the game in "
+        "progress, %d the finished game credited once\n",
+        writes, notYet, credited);
 }
 
 }  // namespace
