@@ -13,6 +13,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { chromium } from 'playwright-core';
 import { PAGE_PROBE, PROBE_AFTER_START } from './page_probe.mjs';
+import { RETURNING_PLAYER, cell, emptyCells } from './board_string.mjs';
 import { startSite } from './site_server.mjs';
 
 const site = path.resolve(process.env.BERRYKEEP_SITE || 'build-web/site');
@@ -25,19 +26,6 @@ const UNIT = 360 / 6.6;
 // Emulated mouse events come this long after a touch at most; the game ignores mouse events for
 // 800 ms after a touch.
 const MOUSE_QUIET_MS = 900;
-
-// A returning player: the tutorial is done and the last game ended, so the start screen offers a
-// new default game. The values are typed as the web store keeps them.
-const RETURNING_PLAYER = {
-  STAT_TURNS: 'i:12',
-  BEST_TURNS: 'i:12',
-  BEST_SCORE: 'i:40',
-  SETTING_MUSIC: 'b:1',
-  SETTING_SOUNDS: 'b:1',
-  TUT_COMPLETEDTUTORIAL: 'b:1',
-  CONTINUE_TURNS: 'i:12',
-  CONTINUE_ISGAMEOVER: 'b:1',
-};
 
 let browser;
 let server;
@@ -128,24 +116,6 @@ async function locate(page, name) {
   const at = JSON.parse(await page.evaluate((what) => window.berrykeep_locate(what), name));
   assert.ok(at, `nothing called ${name} on the screen`);
   return at;
-}
-
-// The two characters of the board string for cell (x, y): kind, then value; "XX" is no tile.
-function cell(board, x, y) {
-  const k = x * 5 + y;
-  return board.substr(2 + 2 * k, 2);
-}
-
-function emptyCells(board) {
-  const found = [];
-  for (let x = 0; x < 5; ++x) {
-    for (let y = 0; y < 5; ++y) {
-      if (cell(board, x, y) === '00') {
-        found.push([x, y]);
-      }
-    }
-  }
-  return found;
 }
 
 async function until(page, what, check, timeout = 5000) {

@@ -12,6 +12,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
 import { PAGE_PROBE, PROBE_AFTER_START, PROBE_RECORD } from './page_probe.mjs';
+import { RETURNING_PLAYER, cell, emptyCells } from './board_string.mjs';
 import { startSite } from './site_server.mjs';
 import { engines, startFirefox, startWebKit } from './webdriver.mjs';
 
@@ -20,19 +21,6 @@ const output = path.resolve(process.env.BERRYKEEP_TEST_OUTPUT || 'web-test-outpu
 fs.mkdirSync(output, { recursive: true });
 
 const WINDOW = { width: 420, height: 720 };
-
-// A returning player with records, so that the storage would be worth keeping: the start screen
-// offers a new default game. The values are typed as the web store keeps them.
-const RETURNING_PLAYER = {
-  STAT_TURNS: 'i:12',
-  BEST_TURNS: 'i:12',
-  BEST_SCORE: 'i:40',
-  SETTING_MUSIC: 'b:1',
-  SETTING_SOUNDS: 'b:1',
-  TUT_COMPLETEDTUTORIAL: 'b:1',
-  CONTINUE_TURNS: 'i:12',
-  CONTINUE_ISGAMEOVER: 'b:1',
-};
 
 let serverUrl;
 
@@ -70,21 +58,6 @@ async function locate(browser, name) {
   return at;
 }
 
-// The two characters of the board string for cell (x, y); "00" is empty ground.
-const cell = (board, x, y) => board.substr(2 + 2 * (x * 5 + y), 2);
-
-function emptyCells(board) {
-  const found = [];
-  for (let x = 0; x < 5; ++x) {
-    for (let y = 0; y < 5; ++y) {
-      if (cell(board, x, y) === '00') {
-        found.push([x, y]);
-      }
-    }
-  }
-  return found;
-}
-
 // Different colours at points spread over the canvas, as drawn: one for a blank canvas.
 const CANVAS_COLOURS = `
   const canvas = document.getElementById('canvas');
@@ -109,7 +82,8 @@ async function play(t, browser, pointer) {
   serverUrl = server.url;
   await browser.setWindowRect(WINDOW);
 
-  // The player's storage, written from a page of the site that is not the game.
+  // A returning player, with records worth keeping, written from a page of the site that is not
+  // the game.
   await browser.navigate(`${server.url}no-such-page`);
   await browser.execute(`localStorage.clear(); sessionStorage.clear();
     for (const [key, value] of Object.entries(arguments[0])) { localStorage.setItem(key, value); }`,
