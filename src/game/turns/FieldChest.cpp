@@ -102,13 +102,17 @@ void FieldChest::RewardDamage() {
 }
 
 std::string FieldChest::ResultText(Bonus bonus, int amount) {
+    // The sign is appended to rather than joined with "+" in front: GCC 12 at -O3 warns falsely
+    // about a short literal put before std::to_string's result.
+    std::string gain = "+";
+    gain += std::to_string(amount);
     switch (bonus) {
         case Bonus::FreeTurns:
-            return "+" + std::to_string(amount) + (amount == 1 ? " free turn" : " free turns");
+            return gain + (amount == 1 ? " free turn" : " free turns");
         case Bonus::Berries:
-            return "+" + std::to_string(amount) + " berries";
+            return gain + " berries";
         case Bonus::ExtraScore:
-            return "+" + std::to_string(amount) + " score";
+            return gain + " score";
         case Bonus::FieldHuman:
             return "home";
         case Bonus::FieldMonster:
