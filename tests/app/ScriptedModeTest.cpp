@@ -75,7 +75,7 @@ TEST_F(ScriptedModeTest, BadCommandsNameTheirLineAndExitWithTwo) {
 
 TEST_F(ScriptedModeTest, ALineIsCutOffAtFourKilobytesAndWhatIsEchoedIsQuoted) {
     // The longest line is read whole; one character more is refused by its number.
-    const ScriptRun longest = run("#" + std::string(4095, 'x') + "\ndump\n");
+    const ScriptRun longest = run(std::string("#") + std::string(4095, 'x') + "\ndump\n");
     EXPECT_EQ(longest.exitCode, 0) << longest.errors;
     EXPECT_EQ(longest.dumps.size(), 1u);
     const ScriptRun endless = run("dump\n" + std::string(1 << 20, 'x'));
