@@ -4,11 +4,13 @@
 #include "app/TallScreenFit.h"
 #include "app/Tuning.h"
 #include "game/board/FieldManager.h"
+#include "game/board/KeyboardPlay.h"
 #include "game/presentation/Menu.h"
 #include "game/turns/TurnManager.h"
 #include "platform/AudioSource.h"
 #include "platform/ParticleEmitter.h"
 #include "platform/Scene.h"
+#include "platform/SpriteDrawer.h"
 
 using platform::Scene;
 using platform::SceneObject;
@@ -53,6 +55,28 @@ platform::ParticleEmitter& emitter(Scene& scene, const std::string& name, const 
     particles.color = color;
     particles.rateOverTime = 5;  // the board controller turns this off: it only emits bursts
     return particles;
+}
+
+// The keys' and the pad's focus ring, and the buttons it goes through in Tab order.
+void buildKeyboardPlay(Scene& s, FieldManager& manager, const Tuning& tuning,
+                       const GameSceneParts& parts) {
+    auto& play = s.CreateObject("KeyboardPlay").AddComponent<KeyboardPlay>();
+    play.fieldManager = &manager;
+    play.focusRaise = tuning.Number("keyboard/focusRaise", play.focusRaise);
+    for (const char* name : {"start", "restart", "menu", "skip", "music", "sound", "reward"}) {
+        auto it = parts.buttons.find(name);
+        if (it != parts.buttons.end()) {
+            play.buttons.push_back(it->second);
+        }
+    }
+    SceneObject& ring = s.CreateObject("FocusRing");
+    auto& sprite = ring.AddComponent<platform::SpriteDrawer>();
+    sprite.sprite = {tuning.Text("keyboard/ringSprite", "focus_ring")};
+    const float size = tuning.Number("keyboard/ringSize", 1.2f);
+    sprite.size = {size, size};
+    sprite.sortingOrder = static_cast<int>(tuning.Number("keyboard/ringSortingOrder", 6));
+    ring.SetActive(false);
+    play.ring = &ring;
 }
 
 }  // namespace
@@ -103,6 +127,7 @@ GameSceneParts BuildGameScene(Scene& scene, const Tuning& tuning) {
             BuildPresentation(s, manager, tuning, parts);
             BuildTutorialPresentation(s, manager, tuning, parts);
             BuildFeedback(s, manager, tuning, parts);
+            buildKeyboardPlay(s, manager, tuning, parts);
             return root;
         }};
     scene.Instantiate(assembly);

@@ -12,6 +12,7 @@
 #include "app/QuotedText.h"
 #include "app/StopSignals.h"
 #include "game/board/FieldManager.h"
+#include "game/board/KeyboardPlay.h"
 #include "game/persistence/Progress.h"
 #include "game/presentation/CropInfo.h"
 #include "game/presentation/GameOverScreen.h"
@@ -58,6 +59,40 @@ std::vector<std::string> words(const std::string& line) {
         out.push_back(word);
     }
     return out;
+}
+
+struct KeyName {
+    const char* name;
+    platform::Key key;
+};
+
+constexpr KeyName kKeyNames[] = {
+    {"escape", platform::Key::Escape}, {"left", platform::Key::Left},
+    {"right", platform::Key::Right},   {"up", platform::Key::Up},
+    {"down", platform::Key::Down},     {"w", platform::Key::W},
+    {"a", platform::Key::A},           {"s", platform::Key::S},
+    {"d", platform::Key::D},           {"space", platform::Key::Space},
+    {"enter", platform::Key::Enter},   {"tab", platform::Key::Tab},
+    {"u", platform::Key::U},           {"m", platform::Key::M},
+};
+
+constexpr KeyName kPadNames[] = {
+    {"up", platform::Key::PadUp},     {"down", platform::Key::PadDown},
+    {"left", platform::Key::PadLeft}, {"right", platform::Key::PadRight},
+    {"a", platform::Key::PadA},       {"b", platform::Key::PadB},
+    {"y", platform::Key::PadY},       {"start", platform::Key::PadStart},
+};
+
+template <std::size_t N>
+platform::Key keyNamed(const std::string& name, const KeyName (&names)[N]) {
+    std::string known;
+    for (const KeyName& entry : names) {
+        if (name == entry.name) {
+            return entry.key;
+        }
+        known += (known.empty() ? "" : ", ") + std::string(entry.name);
+    }
+    throw BadCommand{"no key named " + QuotedText(name) + " (" + known + ")"};
 }
 
 int wholeNumber(const std::string& text, int lo, int hi, const char* what) {
@@ -161,6 +196,20 @@ nlohmann::json buildState(const platform::Scene& scene, const GameSceneParts& pa
     state["sound"] = Progress::GetSound();
     const VisibleCursor* cursor = scene.FindFirst<VisibleCursor>();
     state["pointerSprite"] = cursor != nullptr && cursor->cursor && cursor->cursor->activeSelf();
+    // Where the keys' focus ring is: shown or not, on a cell or on a button by its name.
+    nlohmann::json focus;
+    const KeyboardPlay* keys = scene.FindFirst<KeyboardPlay>();
+    focus["shown"] = keys != nullptr && keys->ring && keys->ring->activeSelf();
+    focus["cell"] = keys != nullptr && keys->FocusX() >= 0
+                        ? nlohmann::json::array({keys->FocusX(), keys->FocusY()})
+                        : nlohmann::json(nullptr);
+    focus["button"] = nullptr;
+    for (const auto& [name, object] : parts.buttons) {
+        if (keys != nullptr && object && object.get() == keys->FocusedButton()) {
+            focus["button"] = name;
+        }
+    }
+    state["focus"] = focus;
     const platform::SceneObject* turnPhone = scene.FindObject("TurnPhone");
     state["turnPhone"] = turnPhone != nullptr && turnPhone->activeSelf();
 
@@ -303,13 +352,39 @@ int RunScript(std::istream& commands, platform::Scene& scene, const GameScenePar
                     frame();
                 }
             } else if (command == "key") {
-                expectArguments(w, 1, "key escape");
-                if (w[1] != "escape") {
-                    throw BadCommand{"the only key is escape, not " + QuotedText(w[1])};
+                expectArguments(w, 1, "key NAME");
+                // shift+NAME holds Shift down with the key.
+                const bool shift = w[1].rfind("shift+", 0) == 0;
+                const platform::Key key = keyNamed(shift ? w[1].substr(6) : w[1], kKeyNames);
+                if (shift) {
+                    driver.setKey(platform::Key::Shift, true);
                 }
-                driver.setKey(platform::Key::Escape, true);
+                driver.setKey(key, true);
                 frame();
-                driver.setKey(platform::Key::Escape, false);
+                driver.setKey(key, false);
+                if (shift) {
+                    driver.setKey(platform::Key::Shift, false);
+                }
+            } else if (command == "pad") {
+                expectArguments(w, 1, "pad NAME");
+                // a+up holds A while the stick or the D-pad is pushed up.
+                if (w[1] == "a+up") {
+                    driver.setKey(platform::Key::PadA, true);
+                    frame();
+                    driver.setKey(platform::Key::PadUp, true);
+                    frame();
+                    driver.setKey(platform::Key::PadUp, false);
+                    driver.setKey(platform::Key::PadA, false);
+                } else {
+                    const platform::Key key = keyNamed(w[1], kPadNames);
+                    driver.setKey(key, true);
+                    frame();
+                    driver.setKey(key, false);
+                }
+                // The pad's A taps as it is let go: that frame is part of the press.
+                if (!quit) {
+                    frame();
+                }
             } else if (command == "pause" || command == "resume") {
                 expectArguments(w, 0, command.c_str());
                 scene.NotifyPause(command == "pause");

@@ -26,7 +26,15 @@ void InputFeed::PointerUp(Vec3 screen, PointerKind kind) {
 }
 
 void InputFeed::SetKey(Key key, bool held) {
-    key_[static_cast<int>(key)] = held;
+    const int k = static_cast<int>(key);
+    if (held && !key_[k]) {
+        keyWentDown_[k] = true;
+    }
+    key_[k] = held;
+}
+
+void InputFeed::RepeatKey(Key key) {
+    keyWentDown_[static_cast<int>(key)] = true;
 }
 
 void InputFeed::BeginFrame(Input& input) {
@@ -50,6 +58,8 @@ void InputFeed::BeginFrame(Input& input) {
         input.keyHeld[k] = key_[k];
         input.keyReleased[k] = keyWasHeld_[k] && !key_[k];
         keyWasHeld_[k] = key_[k];
+        input.keyPressed[k] = keyWentDown_[k];
+        keyWentDown_[k] = false;
     }
 }
 

@@ -6,7 +6,34 @@
 
 namespace platform {
 
-enum class Key { Escape, Count };
+// The keys the game reads, and a game controller's buttons as keys of their own (the backend
+// turns the left stick into the D-pad).
+enum class Key {
+    Escape,
+    Left,
+    Right,
+    Up,
+    Down,
+    W,
+    A,
+    S,
+    D,
+    Space,
+    Enter,
+    Tab,
+    Shift,
+    U,
+    M,
+    PadUp,
+    PadDown,
+    PadLeft,
+    PadRight,
+    PadA,
+    PadB,
+    PadY,
+    PadStart,
+    Count
+};
 
 // What moved the pointer last: nothing yet, the mouse, or a finger on a touch screen.
 enum class PointerKind { None, Mouse, Touch };
@@ -21,9 +48,12 @@ struct Input {
     PointerKind pointerKind = PointerKind::None;
     bool keyHeld[static_cast<int>(Key::Count)] = {};
     bool keyReleased[static_cast<int>(Key::Count)] = {};
+    // Went down (or repeated, for a key held long) since the last frame, however briefly.
+    bool keyPressed[static_cast<int>(Key::Count)] = {};
 
     [[nodiscard]] bool GetKey(Key key) const { return keyHeld[static_cast<int>(key)]; }
     [[nodiscard]] bool GetKeyUp(Key key) const { return keyReleased[static_cast<int>(key)]; }
+    [[nodiscard]] bool GetKeyDown(Key key) const { return keyPressed[static_cast<int>(key)]; }
 };
 
 // A backend turns its events into this: where the pointer is and whether it is down.
@@ -33,6 +63,8 @@ public:
     void PointerMove(Vec3 screen, PointerKind kind = PointerKind::Mouse);
     void PointerUp(Vec3 screen, PointerKind kind = PointerKind::Mouse);
     void SetKey(Key key, bool held);
+    // A held key's repeat: read as another press.
+    void RepeatKey(Key key);
 
     // Builds the next frame's input. A frame sees at most one press or release, so a quick tap
     // that went down and up between two frames still reads as a press and then a release.
@@ -50,6 +82,7 @@ private:
     std::deque<Transition> pending_;
     bool key_[static_cast<int>(Key::Count)] = {};
     bool keyWasHeld_[static_cast<int>(Key::Count)] = {};
+    bool keyWentDown_[static_cast<int>(Key::Count)] = {};
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/Scene.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <utility>
 
@@ -234,6 +236,38 @@ void Scene::runDelayedCalls() {
             call.operation();
         }
     }
+}
+
+void Scene::ClickObject(SceneObject& object) {
+    std::vector<Handle<Component>> clicked;
+    for (auto& c : object.components_) {
+        if (!c->destroyed_ && c->IsActiveAndEnabled()) {
+            clicked.emplace_back(c.get());
+        }
+    }
+    for (auto& handle : clicked) {
+        if (Component* c = handle.get()) {
+            c->OnPointerDown();
+        }
+    }
+    for (auto& handle : clicked) {
+        if (Component* c = handle.get()) {
+            c->OnPointerUp();
+        }
+    }
+}
+
+bool Scene::Clickable(const SceneObject& object) const {
+    if (!object.activeInHierarchy()) {
+        return false;
+    }
+    const Vec3 at = object.worldPosition();
+    if (std::fabs(at.x - camera.position.x) > camera.HalfWidth() ||
+        std::fabs(at.y - camera.position.y) > camera.orthographicSize) {
+        return false;
+    }
+    const BoxCollider* hit = Pick(at);
+    return hit != nullptr && &hit->gameObject() == &object;
 }
 
 void Scene::RunFrame(float deltaTime, const std::function<void()>& draw) {

@@ -74,6 +74,13 @@ public:
     // shapes at the same depth, the one created last.
     [[nodiscard]] BoxCollider* Pick(Vec3 world) const;
 
+    // An object's pointer press and release at once, as a key or a pad presses a button: its
+    // components hear them as from a pointer.
+    void ClickObject(SceneObject& object);
+    // Whether a pointer could press this object now: it is active, in the view, and its own
+    // collision shape is the one picked at its centre.
+    [[nodiscard]] bool Clickable(const SceneObject& object) const;
+
     void Invoke(Component& target, std::function<void()> operation, float delaySeconds);
     // Seconds from now until the first delayed call is due; a large number when none waits.
     [[nodiscard]] double NextDelayedCallIn() const;

@@ -53,7 +53,17 @@ void FieldManager::Awake() {
 }
 
 void FieldManager::Update() {
-    if (scene().input.GetKey(platform::Key::Escape)) {
+    // Escape closes an open menu first; held on, or pressed again, it quits.
+    const platform::Input& input = scene().input;
+    if (input.GetKeyDown(platform::Key::Escape) && GameStarted && Menu::Instance().MenuExpanded()) {
+        if (platform::SceneObject* button = Menu::Instance().MenuButton()) {
+            escapeClosedMenu = true;
+            scene().ClickObject(*button);
+        }
+    }
+    if (!input.GetKey(platform::Key::Escape)) {
+        escapeClosedMenu = false;
+    } else if (!escapeClosedMenu) {
         platform::Log::Info("HIT ESCAPE");
         scene().RequestQuit();
     }

@@ -122,6 +122,11 @@ public:
     // Carries out a tap or pull on a tile as the gestures do, after any tutorial check: the
     // tile acts, and an accepted action ends the turn. The simulator plays through it too.
     bool PlayAction(FieldBase& field, Restriction::ActionType actionType);
+    // The same from a key or a pad: a move the tutorial does not allow is ignored without a
+    // sound, and nothing is played unless the board takes moves now.
+    bool PlayAllowedAction(FieldBase& field, Restriction::ActionType actionType);
+    // Whether the board takes moves now: a game in play, not over, the menu closed.
+    [[nodiscard]] bool TakesMoves() const;
 
     // Spawning.
     [[nodiscard]] float GetCurrentDifficulty() const;
@@ -165,6 +170,7 @@ private:
     std::shared_ptr<TurnRestriction> turnRestriction;
     platform::Handle<FieldBase> currentActionField;
     platform::Vec3 tapStartPosition;
+    bool escapeClosedMenu = false;  // until Escape is let go
     std::unique_ptr<GameData> gameData;
 };
 

@@ -2,6 +2,7 @@
 // world units above the press; the pressed tile follows an upward drag.
 #include "game/board/FieldBase.h"
 #include "game/board/FieldManager.h"
+#include "game/presentation/Menu.h"
 #include "game/tutorial/HintHand.h"
 #include "game/tutorial/TurnRestriction.h"
 #include "platform/AudioSource.h"
@@ -94,6 +95,18 @@ bool FieldManager::PlayAction(FieldBase& field, Restriction::ActionType actionTy
     CallEndCurrentTurn();
     CallPrepareNewTurn();
     return true;
+}
+
+bool FieldManager::TakesMoves() const {
+    return GameStarted && gameData && !gameData->isGameOver && !Menu::Instance().MenuExpanded();
+}
+
+bool FieldManager::PlayAllowedAction(FieldBase& field, Restriction::ActionType actionType) {
+    if (!TakesMoves() ||
+        (turnRestriction && !turnRestriction->IsTurnPossible(&field, actionType))) {
+        return false;
+    }
+    return PlayAction(field, actionType);
 }
 
 void FieldManager::SetTurnRestriction(std::shared_ptr<TurnRestriction> restriction) {

@@ -49,6 +49,12 @@ bool Menu::MenuExpanded() const {
     return panel->Showing();
 }
 
+platform::SceneObject* Menu::MenuButton() const {
+    const MenuExpanding* panel = menuExpanding.get();
+    FieldButtonMenu* button = panel != nullptr ? panel->buttonMenu.get() : nullptr;
+    return button != nullptr ? &button->gameObject() : nullptr;
+}
+
 void Menu::SetStartScreen(const std::string& s) {
     screen_ = Screen::Start;
     startCaption_ = s;

@@ -32,6 +32,8 @@ public:
 
     // Open from the moment the slide-in is asked for, not only once fully out.
     [[nodiscard]] bool MenuExpanded() const;
+    // The button that opens and closes the expanded menu; none when it is not wired.
+    [[nodiscard]] platform::SceneObject* MenuButton() const;
     void SetStartScreen(const std::string& s);
     void SetDefaultGameScreen();
     void SetTutorialGameScreen();

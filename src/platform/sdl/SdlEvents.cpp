@@ -1,11 +1,59 @@
-// The desktop's events: one primary pointer from the mouse and the first finger, Escape, the
-// window's lifecycle.
+// The desktop's events: one primary pointer from the mouse and the first finger, the game's keys,
+// the window's lifecycle.
 #include <SDL.h>
+
+#include <optional>
 
 #include "platform/Scene.h"
 #include "platform/sdl/SdlBackend.h"
 
 namespace platform {
+namespace {
+
+std::optional<Key> gameKey(SDL_Keycode sym) {
+    switch (sym) {
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_w:
+            return Key::W;
+        case SDLK_a:
+            return Key::A;
+        case SDLK_s:
+            return Key::S;
+        case SDLK_d:
+            return Key::D;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return Key::Shift;
+        case SDLK_u:
+            return Key::U;
+        case SDLK_m:
+            return Key::M;
+        default:
+            return std::nullopt;
+    }
+}
+
+// A held arrow walks on; a held Space or Tab does not go on pressing.
+bool repeats(Key key) {
+    return key == Key::Left || key == Key::Right || key == Key::Up || key == Key::Down ||
+           key == Key::W || key == Key::A || key == Key::S || key == Key::D;
+}
+
+}  // namespace
 
 Vec3 SdlBackend::windowPointToScreen(float x, float y) const {
     // Mouse positions are in window points, which on a high-DPI screen are several pixels each.
@@ -117,6 +165,14 @@ void SdlBackend::handleEvent(const SDL_Event& event, Scene& scene) {
                     escapeReleasePending_ = true;  // let the coming frame see it held first
                 } else {
                     feed_.SetKey(Key::Escape, false);
+                }
+            } else if (const std::optional<Key> key = gameKey(event.key.keysym.sym)) {
+                if (event.type == SDL_KEYUP) {
+                    feed_.SetKey(*key, false);
+                } else if (event.key.repeat == 0) {
+                    feed_.SetKey(*key, true);
+                } else if (repeats(*key)) {
+                    feed_.RepeatKey(*key);
                 }
             }
             break;
