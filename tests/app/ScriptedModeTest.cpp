@@ -62,7 +62,8 @@ TEST_F(ScriptedModeTest, BadCommandsNameTheirLineAndExitWithTwo) {
         {"\n\nframes -3\n", "line 3: N must be a whole number"},
         {"press 1 nope\n", "line 1: WY must be a number"},
         {"button teleport\n", "line 1: no button named \"teleport\""},
-        {"key space\n", "line 1: the only key is escape"},
+        {"key f1\n", "line 1: no key named \"f1\" (escape, left"},
+        {"pad x\n", "line 1: no key named \"x\" (up, down"},
         {"screenshot /tmp/x.png\n", "line 1: screenshot needs a drawn frame"},
         {"dump extra\n", "line 1: usage: dump"},
     };

@@ -177,6 +177,35 @@ TEST_F(SdlBackendTest, AnEscapeTappedBetweenTwoFramesIsSeenHeldThenLetGo) {
     EXPECT_FALSE(scene.input.GetKeyUp(Key::Escape));
 }
 
+TEST_F(SdlBackendTest, GameKeysArePressesEvenWhenTappedBetweenFramesAndArrowsRepeat) {
+    SdlBackend& backend = Open();
+    Scene scene;
+    PushKey(SDL_KEYDOWN, SDLK_SPACE);
+    PushKey(SDL_KEYUP, SDLK_SPACE);
+    PushKey(SDL_KEYDOWN, SDLK_a);
+    PushKey(SDL_KEYDOWN, SDLK_RSHIFT);
+    backend.BeginFrame(scene);
+    EXPECT_TRUE(scene.input.GetKeyDown(Key::Space));
+    EXPECT_FALSE(scene.input.GetKey(Key::Space));
+    EXPECT_TRUE(scene.input.GetKeyDown(Key::A));
+    EXPECT_TRUE(scene.input.GetKey(Key::Shift));
+    backend.BeginFrame(scene);
+    EXPECT_FALSE(scene.input.GetKeyDown(Key::Space));
+    EXPECT_FALSE(scene.input.GetKeyDown(Key::A));
+    EXPECT_TRUE(scene.input.GetKey(Key::A));
+    // A held arrow (or WASD) walks on; a held Space does not press again.
+    SDL_Event repeat{};
+    repeat.type = SDL_KEYDOWN;
+    repeat.key.repeat = 1;
+    repeat.key.keysym.sym = SDLK_a;
+    SDL_PushEvent(&repeat);
+    repeat.key.keysym.sym = SDLK_SPACE;
+    SDL_PushEvent(&repeat);
+    backend.BeginFrame(scene);
+    EXPECT_TRUE(scene.input.GetKeyDown(Key::A));
+    EXPECT_FALSE(scene.input.GetKeyDown(Key::Space));
+}
+
 TEST_F(SdlBackendTest, FramesLastTheFixedStepOrTheRealTimeUpToATenth) {
     SdlOptions fixed;
     fixed.fixedStep = 0.25f;
