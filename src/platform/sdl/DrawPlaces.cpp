@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 
-#include "platform/SceneObject.h"
 #include "platform/DrawerLook.h"
+#include "platform/SceneObject.h"
 #include "platform/sdl/SdlTextures.h"
 
 namespace platform {

@@ -62,11 +62,21 @@ SdlBackend::SdlBackend(std::string assetsDirectory, SdlOptions options)
                                               directPixels().pixels != nullptr);
     texts_ = std::make_unique<SdlTexts>(renderer_, assets_ + "/fonts");
     sound_ = std::make_unique<SdlSound>(assets_ + "/sounds");
+    // Pads already plugged in arrive as added devices at the first frame, as later ones do.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        Log::Warning(std::string("no game controllers: ") + SDL_GetError());
+    }
     readOutputSize();
     lastCounter_ = SDL_GetPerformanceCounter();
 }
 
 SdlBackend::~SdlBackend() {
+    for (SDL_GameController* pad : controllers_) {
+        SDL_GameControllerClose(pad);
+    }
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
     sound_.reset();
     texts_.reset();
     textures_.reset();

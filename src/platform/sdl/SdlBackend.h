@@ -20,6 +20,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Rect;
 union SDL_Event;
+struct _SDL_GameController;
 
 namespace platform {
 
@@ -132,6 +133,9 @@ private:
     bool openWindow();
     void handleEvent(const SDL_Event& event, Scene& scene);
     void setPaused(Scene& scene, bool paused);
+    void openController(int deviceIndex);
+    void closeController(int instanceId);
+    void stickMoved(std::uint8_t axis, std::int16_t value);
     [[nodiscard]] Vec3 windowPointToScreen(float x, float y) const;
     [[nodiscard]] Vec3 fingerToScreen(float x, float y) const;
     void readOutputSize();
@@ -189,6 +193,10 @@ private:
     InputFeed feed_;
     std::int64_t fingerId_ = 0;  // the finger that is the primary pointer, while fingerDown_
     bool fingerDown_ = false;
+    // Game controllers, opened as they are plugged in; the left stick as a D-pad (-1, 0, 1).
+    std::vector<_SDL_GameController*> controllers_;
+    int stickX_ = 0;
+    int stickY_ = 0;
     bool escapeWentDown_ = false;  // since the last frame began
     bool escapeReleasePending_ = false;
     bool paused_ = false;

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/sdl/SdlBackend.h"
 
@@ -53,7 +54,79 @@ bool repeats(Key key) {
            key == Key::W || key == Key::A || key == Key::S || key == Key::D;
 }
 
+std::optional<Key> padKey(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return Key::PadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return Key::PadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return Key::PadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return Key::PadRight;
+        case SDL_CONTROLLER_BUTTON_A:
+            return Key::PadA;
+        case SDL_CONTROLLER_BUTTON_B:
+            return Key::PadB;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return Key::PadY;
+        case SDL_CONTROLLER_BUTTON_START:
+            return Key::PadStart;
+        default:
+            return std::nullopt;
+    }
+}
+
+// The stick pushes a direction past half way and lets it go below a quarter, so a stick
+// resting near the line does not flicker.
+constexpr int kStickPush = 16384;
+constexpr int kStickRest = 8192;
+
 }  // namespace
+
+void SdlBackend::openController(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) {
+        return;
+    }
+    if (SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex)) {
+        controllers_.push_back(pad);
+        const char* name = SDL_GameControllerName(pad);
+        Log::Info(std::string("game controller: ") + (name != nullptr ? name : "unnamed"));
+    }
+}
+
+void SdlBackend::closeController(int instanceId) {
+    for (std::size_t i = 0; i < controllers_.size(); ++i) {
+        SDL_Joystick* stick = SDL_GameControllerGetJoystick(controllers_[i]);
+        if (stick != nullptr && SDL_JoystickInstanceID(stick) == instanceId) {
+            SDL_GameControllerClose(controllers_[i]);
+            controllers_.erase(controllers_.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+    }
+}
+
+void SdlBackend::stickMoved(Uint8 axis, Sint16 value) {
+    if (axis != SDL_CONTROLLER_AXIS_LEFTX && axis != SDL_CONTROLLER_AXIS_LEFTY) {
+        return;
+    }
+    // Down is positive on the stick's y.
+    const bool horizontal = axis == SDL_CONTROLLER_AXIS_LEFTX;
+    const Key less = horizontal ? Key::PadLeft : Key::PadUp;
+    const Key more = horizontal ? Key::PadRight : Key::PadDown;
+    int& pushed = horizontal ? stickX_ : stickY_;
+    const int now = value >= kStickPush ? 1 : value <= -kStickPush ? -1 : pushed;
+    const int settled = (value > -kStickRest && value < kStickRest) ? 0 : now;
+    if (settled != pushed) {
+        if (pushed != 0) {
+            feed_.SetKey(pushed < 0 ? less : more, false);
+        }
+        if (settled != 0) {
+            feed_.SetKey(settled < 0 ? less : more, true);
+        }
+        pushed = settled;
+    }
+}
 
 Vec3 SdlBackend::windowPointToScreen(float x, float y) const {
     // Mouse positions are in window points, which on a high-DPI screen are several pixels each.
@@ -149,6 +222,21 @@ void SdlBackend::handleEvent(const SDL_Event& event, Scene& scene) {
                 feed_.PointerUp(fingerToScreen(event.tfinger.x, event.tfinger.y),
                                 PointerKind::Touch);
             }
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            openController(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            closeController(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (const std::optional<Key> key = padKey(event.cbutton.button)) {
+                feed_.SetKey(*key, event.type == SDL_CONTROLLERBUTTONDOWN);
+            }
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            stickMoved(event.caxis.axis, event.caxis.value);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:

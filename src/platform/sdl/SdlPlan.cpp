@@ -6,13 +6,13 @@
 #include <string>
 
 #include "platform/DrawRules.h"
+#include "platform/DrawerLook.h"
 #include "platform/MaterialPieces.h"
 #include "platform/MeshDrawer.h"
 #include "platform/ParticleEmitter.h"
 #include "platform/SpriteDrawer.h"
 #include "platform/TextLabel.h"
 #include "platform/sdl/DrawPlaces.h"
-#include "platform/DrawerLook.h"
 #include "platform/sdl/FramePlan.h"
 #include "platform/sdl/Quad.h"
 #include "platform/sdl/SdlBackend.h"

@@ -206,6 +206,76 @@ TEST_F(SdlBackendTest, GameKeysArePressesEvenWhenTappedBetweenFramesAndArrowsRep
     EXPECT_FALSE(scene.input.GetKeyDown(Key::Space));
 }
 
+TEST_F(SdlBackendTest, APadsButtonsAndLeftStickAreThePadKeys) {
+    SdlBackend& backend = Open();
+    Scene scene;
+    auto button = [](Uint32 type, Uint8 which) {
+        SDL_Event event{};
+        event.type = type;
+        event.cbutton.button = which;
+        SDL_PushEvent(&event);
+    };
+    auto stick = [](Uint8 axis, Sint16 value) {
+        SDL_Event event{};
+        event.type = SDL_CONTROLLERAXISMOTION;
+        event.caxis.axis = axis;
+        event.caxis.value = value;
+        SDL_PushEvent(&event);
+    };
+    button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A);
+    button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START);
+    stick(SDL_CONTROLLER_AXIS_LEFTY, -30000);  // pushed up
+    backend.BeginFrame(scene);
+    EXPECT_TRUE(scene.input.GetKey(Key::PadA));
+    EXPECT_TRUE(scene.input.GetKeyDown(Key::PadStart));
+    EXPECT_TRUE(scene.input.GetKeyDown(Key::PadUp));
+    // Half way back the stick still holds; near the middle it lets go; the other way is down.
+    stick(SDL_CONTROLLER_AXIS_LEFTY, -12000);
+    button(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A);
+    backend.BeginFrame(scene);
+    EXPECT_TRUE(scene.input.GetKey(Key::PadUp));
+    EXPECT_TRUE(scene.input.GetKeyUp(Key::PadA));
+    stick(SDL_CONTROLLER_AXIS_LEFTY, -2000);
+    backend.BeginFrame(scene);
+    EXPECT_TRUE(scene.input.GetKeyUp(Key::PadUp));
+    stick(SDL_CONTROLLER_AXIS_LEFTY, 30000);
+    stick(SDL_CONTROLLER_AXIS_LEFTX, 30000);
+    backend.BeginFrame(scene);
+    EXPECT_TRUE(scene.input.GetKeyDown(Key::PadDown));
+    EXPECT_TRUE(scene.input.GetKeyDown(Key::PadRight));
+    EXPECT_FALSE(scene.input.GetKey(Key::PadUp));
+}
+
+TEST_F(SdlBackendTest, APadPluggedInWhileTheGameRunsIsPickedUp) {
+    // The offscreen window never has the focus, without which SDL holds a pad's events back.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SdlBackend& backend = Open();
+    Scene scene;
+    backend.BeginFrame(scene);
+    // SDL's virtual controller, plugged in after the window opened.
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+    desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+    desc.name = "test pad";
+    const int device = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    backend.BeginFrame(scene);
+    SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+    ASSERT_NE(stick, nullptr) << "the backend did not open the pad";
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+    backend.BeginFrame(scene);
+    EXPECT_TRUE(scene.input.GetKeyDown(Key::PadA));
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, SDL_RELEASED);
+    backend.BeginFrame(scene);
+    EXPECT_TRUE(scene.input.GetKeyUp(Key::PadA));
+    SDL_JoystickDetachVirtual(device);
+    backend.BeginFrame(scene);
+}
+
 TEST_F(SdlBackendTest, FramesLastTheFixedStepOrTheRealTimeUpToATenth) {
     SdlOptions fixed;
     fixed.fixedStep = 0.25f;
