@@ -16,6 +16,7 @@
 #include "app/AssetPaths.h"
 #include "app/QuotedText.h"
 #include "app/RunModes.h"
+#include "app/ScriptRecorder.h"
 #include "app/Simulator.h"
 #include "app/StopSignals.h"
 #include "app/Tuning.h"
@@ -29,6 +30,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: berrykeep [--headless] [--data-dir DIR] [--seed N] [--script FILE] [--window WxH]\n"
+    "                 [--record FILE]\n"
     "       berrykeep --simulate N [--strategy greedy|random] [--seed N] [--histogram FILE]\n"
     "                 [--check-invariants]\n"
     "       berrykeep --help | --version\n"
@@ -38,6 +40,7 @@ constexpr const char* kUsage =
     "                    (default: $XDG_DATA_HOME/berrykeep or ~/.local/share/berrykeep)\n"
     "  --seed N          seed the random numbers, so a game can be replayed\n"
     "  --script FILE     drive the game with the commands in FILE, one frame of 1/60 s a step\n"
+    "  --record FILE     write what is played to FILE as a script that replays the same game\n"
     "  --window WxH      open the window W by H screen points (else as large and where it was\n"
     "                    when the game last closed)\n"
     "  --simulate N      play N default games through the rules without drawing and print the\n"
@@ -56,6 +59,7 @@ struct Options {
     std::optional<std::uint64_t> seed;
     std::optional<std::string> script;
     std::optional<WindowSize> window;
+    std::optional<std::string> record;
     std::optional<int> simulate;
     std::optional<std::string> strategy;
     std::optional<std::string> histogram;
@@ -119,6 +123,8 @@ Options parse(int argc, char** argv) {
             options.seed = parseWhole(arg, value());
         } else if (arg == "--script") {
             options.script = value();
+        } else if (arg == "--record") {
+            options.record = value();
         } else if (arg == "--window") {
             const std::string size = value();
             options.window = ParseWindowSize(size);
@@ -183,6 +189,19 @@ int RunCommandLine(int argc, char** argv) {
                      kUsage);
         return 2;
     }
+    if (options.record && options.simulate) {
+        std::fprintf(stderr, "berrykeep: --record goes with the game, not with --simulate\n%s",
+                     kUsage);
+        return 2;
+    }
+    std::ofstream recordFile;
+    if (options.record) {
+        if (const std::string problem = cannotWrite(*options.record); !problem.empty()) {
+            std::fprintf(stderr, "berrykeep: cannot write the recording %s: %s\n",
+                         QuotedText(*options.record).c_str(), problem.c_str());
+            return 2;
+        }
+    }
     if (options.window && (options.headless || options.simulate)) {
         std::fprintf(stderr, "berrykeep: --window goes with the game in a window\n%s", kUsage);
         return 2;
@@ -246,16 +265,29 @@ int RunCommandLine(int argc, char** argv) {
     }
     platform::Preferences::Use(&store);
     CatchStopSignals();
+    // Opened only once the game will run, so a refused start leaves no empty recording.
+    std::optional<ScriptRecorder> recorder;
+    if (options.record) {
+        recordFile.open(*options.record, std::ios::trunc);
+        if (!recordFile) {
+            std::fprintf(stderr, "berrykeep: cannot write the recording %s\n",
+                         QuotedText(*options.record).c_str());
+            platform::Preferences::Use(nullptr);
+            return 2;
+        }
+        recorder.emplace(recordFile);
+    }
+    ScriptRecorder* recording = recorder ? &*recorder : nullptr;
 
     int exitCode = 0;
     {
         const Tuning tuning = Tuning::Load(FindTuningFile(assets));
         std::istream& commands = options.script ? static_cast<std::istream&>(scriptFile) : std::cin;
         if (options.headless) {
-            exitCode = RunHeadless(tuning, commands);
+            exitCode = RunHeadless(tuning, commands, recording);
         } else {
             exitCode = RunDesktop(tuning, assets, options.script ? &commands : nullptr,
-                                  {options.window, store.Directory()});
+                                  {options.window, store.Directory()}, recording);
         }
     }
     platform::Preferences::Use(nullptr);

@@ -8,7 +8,8 @@
 #include "app/RunModes.h"
 
 #ifndef BERRYKEEP_HAS_SDL
-int RunDesktop(const Tuning&, const std::string&, std::istream*, const DesktopWindow&) {
+int RunDesktop(const Tuning&, const std::string&, std::istream*, const DesktopWindow&,
+               ScriptRecorder*) {
     std::fputs("berrykeep: this build has no window; use --headless\n", stderr);
     return 2;
 }
@@ -18,9 +19,11 @@ void ShowDesktopMessage(const std::string&) {}
 #include <SDL.h>
 
 #include "app/GameScene.h"
+#include "app/ScriptRecorder.h"
 #include "app/ScriptedMode.h"
 #include "app/StopSignals.h"
 #include "platform/Backend.h"
+#include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/sdl/SdlBackend.h"
 
@@ -36,7 +39,7 @@ void ShowDesktopMessage(const std::string& text) {
 }
 
 int RunDesktop(const Tuning& tuning, const std::string& assets, std::istream* script,
-               const DesktopWindow& window) {
+               const DesktopWindow& window, ScriptRecorder* recorder) {
     platform::SdlOptions options;
     const char* driverName = std::getenv("SDL_VIDEODRIVER");
     const bool driverAsked = driverName != nullptr && *driverName != '\0';
@@ -83,10 +86,24 @@ int RunDesktop(const Tuning& tuning, const std::string& assets, std::istream* sc
     }
     platform::Scene scene;
     scene.audio = &backend;
-    const GameSceneParts parts = BuildGameScene(scene, tuning);
+    GameSceneParts parts;
+    // A recording begins with the state the scene is built from.
+    auto build = [&] {
+        if (recorder != nullptr) {
+            recorder->Begin(platform::Random::LastSeed());
+        }
+        parts = BuildGameScene(scene, tuning);
+    };
+    auto runFrame = [&] {
+        platform::RunFrame(scene, backend);
+        if (recorder != nullptr) {
+            recorder->Frame(scene);
+        }
+    };
     int exitCode = 0;
     if (script != nullptr) {
         ScriptDriver driver;
+        driver.buildScene = build;
         driver.pointerDown = [&](platform::Vec3 at) {
             backend.Feed().PointerDown(scene.camera.WorldToScreen(at));
         };
@@ -97,14 +114,17 @@ int RunDesktop(const Tuning& tuning, const std::string& assets, std::istream* sc
             backend.Feed().PointerUp(scene.camera.WorldToScreen(at));
         };
         driver.setKey = [&](platform::Key key, bool held) { backend.Feed().SetKey(key, held); };
-        driver.runFrame = [&] { platform::RunFrame(scene, backend); };
+        driver.repeatKey = [&](platform::Key key) { backend.Feed().RepeatKey(key); };
+        driver.setFrameTime = [&](float seconds) { backend.SetFixedStep(seconds); };
+        driver.runFrame = runFrame;
         driver.screenshot = [&](const std::string& path) { return backend.Screenshot(path); };
         exitCode = RunScript(*script, scene, parts, driver, *log, std::cout, std::cerr);
     } else {
+        build();
         using Clock = std::chrono::steady_clock;
         while (!scene.QuitRequested() && !backend.QuitRequested() && !StopSignalled()) {
             const Clock::time_point started = Clock::now();
-            platform::RunFrame(scene, backend);
+            runFrame();
             // While nothing on screen moves the loop sleeps on the event queue, so a touch still
             // wakes it at once and a still screen costs next to nothing; it looks again in a
             // little while, or when a delayed call is due.

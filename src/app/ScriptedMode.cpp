@@ -1,7 +1,9 @@
 #include "app/ScriptedMode.h"
 
 #include <charconv>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <istream>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "app/QuotedText.h"
+#include "app/ScriptRecorder.h"
 #include "app/StopSignals.h"
 #include "game/board/FieldManager.h"
 #include "game/board/KeyboardPlay.h"
@@ -21,6 +24,9 @@
 #include "game/tutorial/Hint.h"
 #include "game/tutorial/Tutorial.h"
 #include "platform/Log.h"
+#include "platform/MemoryPreferenceStore.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/TextLabel.h"
 
@@ -146,6 +152,39 @@ const char* screenName(Menu::Screen screen) {
             return "menu";
     }
     return "start";
+}
+
+// A recording's seed and stored state, given before the scene is built.
+void applyStartingState(const std::vector<std::string>& w) {
+    // A replay starts from the recorded state alone, whatever the player's own store holds.
+    static platform::MemoryPreferenceStore replayed;
+    if (&platform::Preferences::Current() != &replayed) {
+        platform::Preferences::Use(&replayed);
+    }
+    if (w[0] == "seed") {
+        expectArguments(w, 1, "seed N");
+        std::uint64_t seed = 0;
+        const auto [end, error] = std::from_chars(w[1].data(), w[1].data() + w[1].size(), seed);
+        if (error != std::errc() || end != w[1].data() + w[1].size()) {
+            throw BadCommand{"N must be a whole number, not " + QuotedText(w[1])};
+        }
+        platform::Random::Seed(seed);
+        return;
+    }
+    // The board string has no spaces, so a value is one word like every other.
+    expectArguments(w, 3, "pref int|bool|text KEY VALUE");
+    if (w[1] == "int") {
+        replayed.SetInt(w[2], wholeNumber(w[3], INT_MIN, INT_MAX, "VALUE"));
+    } else if (w[1] == "bool") {
+        if (w[3] != "true" && w[3] != "false") {
+            throw BadCommand{"VALUE must be true or false, not " + QuotedText(w[3])};
+        }
+        replayed.SetBool(w[2], w[3] == "true");
+    } else if (w[1] == "text") {
+        replayed.SetString(w[2], w[3]);
+    } else {
+        throw BadCommand{"KIND must be int, bool or text, not " + QuotedText(w[1])};
+    }
 }
 
 nlohmann::json labelText(const platform::Handle<platform::TextLabel>& label) {
@@ -287,6 +326,16 @@ int RunScript(std::istream& commands, platform::Scene& scene, const GameScenePar
         return it->second->worldPosition();
     };
 
+    bool built = !driver.buildScene;
+    auto build = [&] {
+        if (!built) {
+            built = true;
+            driver.buildScene();
+        }
+    };
+    // The keys the script holds down, so that a second keydown is the key's repeat.
+    bool held[static_cast<int>(platform::Key::Count)] = {};
+
     std::string line;
     int lineNumber = 0;
     while (!quit && !StopSignalled()) {
@@ -309,7 +358,40 @@ int RunScript(std::istream& commands, platform::Scene& scene, const GameScenePar
         }
         try {
             const std::string& command = w[0];
-            if (command == "frames") {
+            if (command == "seed" || command == "pref") {
+                if (built) {
+                    throw BadCommand{command +
+                                     " must come before every command that plays the game"};
+                }
+                applyStartingState(w);
+                continue;
+            }
+            build();
+            if (command == "step") {
+                expectArguments(w, 1, "step SECONDS");
+                const float step = realNumber(w[1], "SECONDS");
+                if (!(step > 0 && step <= 1)) {
+                    throw BadCommand{"SECONDS must be above 0 and at most 1, not " +
+                                     QuotedText(w[1])};
+                }
+                driver.setFrameTime(step);
+            } else if (command == "keydown" || command == "keyup") {
+                expectArguments(w, 1, (command + " NAME").c_str());
+                platform::Key key{};
+                if (!ScriptKeyNamed(w[1], key)) {
+                    throw BadCommand{"no key named " + QuotedText(w[1])};
+                }
+                bool& down = held[static_cast<int>(key)];
+                if (command == "keyup") {
+                    driver.setKey(key, false);
+                    down = false;
+                } else if (down) {
+                    driver.repeatKey(key);
+                } else {
+                    driver.setKey(key, true);
+                    down = true;
+                }
+            } else if (command == "frames") {
                 expectArguments(w, 1, "frames N");
                 frames(wholeNumber(w[1], 0, 1000000, "N"));
             } else if (command == "tap" || command == "pull") {
@@ -413,6 +495,7 @@ int RunScript(std::istream& commands, platform::Scene& scene, const GameScenePar
         }
     }
     // The session ends as the app does: the quit notification saves the game.
+    build();
     scene.NotifyQuit();
     return 0;
 }

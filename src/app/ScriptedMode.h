@@ -20,7 +20,13 @@ struct ScriptDriver {
     std::function<void(platform::Vec3)> pointerMove;
     std::function<void(platform::Vec3)> pointerUp;
     std::function<void(platform::Key, bool)> setKey;
+    std::function<void(platform::Key)> repeatKey;
     std::function<void()> runFrame;
+    // The time step of the frames from now on, in seconds.
+    std::function<void(float)> setFrameTime;
+    // Builds the scene, once, before the first command that needs it; a script may set the seed
+    // and the stored state before that. Empty when the scene is built already.
+    std::function<void()> buildScene;
     // Empty where nothing is drawn; otherwise writes the last frame and tells whether it could.
     std::function<bool(const std::string&)> screenshot;
 };
@@ -40,8 +46,11 @@ private:
     std::vector<std::string> lines_;
 };
 
-// Reads commands, one a line, and plays them on the real game. Returns the process's exit code:
-// 0 at the end of the input or after `quit`, 2 after a bad command (reported with its line).
+// Reads commands, one a line, and plays them on the real game. A script may begin with `seed N`
+// and `pref KIND KEY VALUE` lines (as a recording does), before the scene is built; the state they
+// give is played on a store in memory, so a replay never touches the player's own. Returns the
+// process's exit code: 0 at the end of the input or after `quit`, 2 after a bad command (reported
+// with its line).
 int RunScript(std::istream& commands, platform::Scene& scene, const GameSceneParts& parts,
               const ScriptDriver& driver, ScriptLog& log, std::ostream& out, std::ostream& err);
 

@@ -17,9 +17,19 @@ std::uint64_t rotl(std::uint64_t x, int k) {
     return (x << k) | (x >> (64 - k));
 }
 
+std::uint64_t& lastSeed() {
+    static std::uint64_t seed = 0;
+    return seed;
+}
+
 }  // namespace
 
+std::uint64_t Random::LastSeed() {
+    return lastSeed();
+}
+
 void Random::Seed(std::uint64_t seed) {
+    lastSeed() = seed;
     std::uint64_t z = seed;
     for (auto& word : state().s) {
         z += 0x9E3779B97F4A7C15ull;

@@ -8,6 +8,8 @@ namespace platform {
 class Random {
 public:
     static void Seed(std::uint64_t seed);
+    // The seed given last (a recording writes it down before the game draws anything).
+    [[nodiscard]] static std::uint64_t LastSeed();
     // A whole number from min to max - 1; min when the range is empty.
     [[nodiscard]] static int Range(int min, int maxExclusive);
     // A real number from min to max, both ends included.

@@ -148,6 +148,33 @@ const std::string* const kSavedGameKeys[] = {
 
 }  // namespace
 
+std::vector<platform::PreferenceStore::Entry> Progress::StoredValues() {
+    std::vector<platform::PreferenceStore::Entry> values;
+    for (const auto& [key, firstValue] : firstStartValues()) {
+        if (!isStored(key)) {
+            continue;
+        }
+        if (std::holds_alternative<bool>(firstValue)) {
+            values.emplace_back(key, read<bool>(key));
+        } else {
+            values.emplace_back(key, read<int>(key));
+        }
+    }
+    for (const std::string* key : kSavedGameKeys) {
+        if (!isStored(*key)) {
+            continue;
+        }
+        if (key == &string_continueGameState) {
+            values.emplace_back(*key, read<std::string>(*key));
+        } else if (key == &string_continueIsTutorial || key == &string_continueIsGameOver) {
+            values.emplace_back(*key, read<bool>(*key));
+        } else {
+            values.emplace_back(*key, read<int>(*key));
+        }
+    }
+    return values;
+}
+
 bool Progress::NeedsFirstTimeSetup() {
     for (const auto& [key, value] : firstStartValues()) {
         if (isStored(key)) {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <vector>
+
+#include "platform/PreferenceStore.h"
+
 #include <memory>
 #include <string>
 
@@ -50,6 +54,9 @@ public:
     // True only for a store that has never been set up: one holding none of the values the
     // setup writes nor a saved game. A value that is there but cannot be read still counts.
     [[nodiscard]] static bool NeedsFirstTimeSetup();
+    // Every value the store holds of those the game keeps, with its kind: the state a game
+    // starts from, as a recording writes it down.
+    [[nodiscard]] static std::vector<platform::PreferenceStore::Entry> StoredValues();
     // Writes the first-start values that are not there yet; what the player set is kept.
     static void FirstTimeSetup();
 

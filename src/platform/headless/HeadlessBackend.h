@@ -19,6 +19,7 @@ public:
     void PointerMove(const Scene& scene, Vec3 world, PointerKind kind = PointerKind::Mouse);
     void PointerUp(const Scene& scene, Vec3 world, PointerKind kind = PointerKind::Mouse);
     void SetKey(Key key, bool held) { feed_.SetKey(key, held); }
+    void RepeatKey(Key key) { feed_.RepeatKey(key); }
 
     [[nodiscard]] int FramesDrawn() const { return framesDrawn_; }
 

@@ -113,6 +113,8 @@ public:
     // Where the window's events put the pointer and keys; scripted runs drive it directly, in
     // screen pixels from the bottom left.
     [[nodiscard]] InputFeed& Feed() { return feed_; }
+    // The length of every frame from now on (a replay's recorded frame times).
+    void SetFixedStep(float seconds) { options_.fixedStep = seconds; }
 
     // SDL's name of the renderer drawing the frames ("software", "opengl", ...).
     [[nodiscard]] const std::string& RendererName() const { return rendererName_; }
