@@ -72,6 +72,12 @@ public:
         Manager().CallPrepareNewTurn();
         Frame();
     }
+    // The same, in a frame in which no time passes: effects in flight stay where they are.
+    void LoadBoardStill(const std::string& board) {
+        backend_.frameTime = 0;
+        LoadBoard(board);
+        backend_.frameTime = 1.0f / 60.0f;
+    }
 
     [[nodiscard]] FieldManager& Manager() const { return *parts_.fieldManager; }
     [[nodiscard]] platform::Scene& Scene() const { return *scene_; }

@@ -2,8 +2,10 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "BenchScene.h"
 #include "bare/BareWindow.h"
@@ -13,14 +15,26 @@
 
 namespace {
 
+// The drawing is measured at a phone's size and at twice that, the window's pixels each time.
+void windowSizes(benchmark::internal::Benchmark* b) {
+    b->Args({540, 960})->Args({1080, 1920});
+}
+
+// Every drawing figure is the median of a few runs of a fixed amount of work, after that work
+// has been done once: pictures made at their sizes, caches warm. On a loaded machine a figure
+// then holds from run to run.
+constexpr int kRuns = 5;
+
 // SDL's offscreen driver with its software renderer: the same backend the player's window uses,
 // without a display.
-platform::SdlOptions offscreen() {
+platform::SdlOptions offscreen(const benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     platform::SdlOptions options;
     options.windowless = true;
     options.fixedStep = 1.0f / 60.0f;
+    options.width = static_cast<int>(state.range(0));
+    options.height = static_cast<int>(state.range(1));
     return options;
 }
 
@@ -45,8 +59,6 @@ std::string builtAssets() {
     return std::string(BERRYKEEP_BUILD_ASSETS);
 }
 
-// The baseline: the least a frame is, SDL clearing the window and presenting it, on the same
-// offscreen window and software renderer the backend opens (as the bare SDL program does).
 // SDL's X11 driver now and then fails to start again right after it was shut down ("x11 not
 // available"), and every benchmark runs more than once: a few tries.
 constexpr int kOpenTries = 5;
@@ -64,11 +76,49 @@ std::unique_ptr<platform::SdlBackend> openBackend(benchmark::State& state,
     return nullptr;
 }
 
-void emptyFrames(benchmark::State& state, Uint32 rendererFlags) {
+std::size_t windowBytes(const benchmark::State& state) {
+    return static_cast<std::size_t>(state.range(0) * state.range(1)) * 4;
+}
+
+// The floors: writing every pixel of the window once, and copying a whole window's pixels.
+void BM_Memset(benchmark::State& state) {
+    std::vector<unsigned char> pixels(windowBytes(state), 1);
+    unsigned char value = 0;
+    for (auto _ : state) {
+        std::memset(pixels.data(), ++value, pixels.size());
+        benchmark::DoNotOptimize(pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Memset)
+    ->Apply(windowSizes)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(2000)
+    ->Repetitions(kRuns)
+    ->ReportAggregatesOnly(true);
+
+void BM_Memcpy(benchmark::State& state) {
+    std::vector<unsigned char> from(windowBytes(state), 1), to(windowBytes(state), 2);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), to.size());
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Memcpy)
+    ->Apply(windowSizes)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(2000)
+    ->Repetitions(kRuns)
+    ->ReportAggregatesOnly(true);
+
+// SDL clearing the window and presenting it, on the same window and renderer the backend
+// opens (as the bare SDL program does).
+void emptyFrames(benchmark::State& state, Uint32 rendererFlags, int width, int height) {
     BareWindow bare;
     bool open = false;
     for (int i = 0; i < kOpenTries && !open; ++i) {
-        open = bare.Open(rendererFlags);
+        open = bare.Open(rendererFlags, width, height);
         if (!open) {
             bare.Close();
             SDL_Delay(10);
@@ -78,6 +128,9 @@ void emptyFrames(benchmark::State& state, Uint32 rendererFlags) {
         state.SkipWithError((std::string("no window: ") + SDL_GetError()).c_str());
         return;
     }
+    for (int i = 0; i < 100; ++i) {
+        bare.Present();
+    }
     for (auto _ : state) {
         bare.Present();
     }
@@ -85,95 +138,138 @@ void emptyFrames(benchmark::State& state, Uint32 rendererFlags) {
 }
 
 void BM_EmptyFrame(benchmark::State& state) {
-    offscreen();
-    emptyFrames(state, SDL_RENDERER_SOFTWARE);
+    offscreen(state);
+    emptyFrames(state, SDL_RENDERER_SOFTWARE, static_cast<int>(state.range(0)),
+                static_cast<int>(state.range(1)));
 }
-BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_EmptyFrame)
+    ->Apply(windowSizes)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(500)
+    ->Repetitions(kRuns)
+    ->ReportAggregatesOnly(true);
 
 // The backend's own empty frame, for comparison: its background is filled without SDL's fill.
 void BM_EmptySceneFrame(benchmark::State& state) {
-    platform::SdlBackend backend(builtAssets(), offscreen());
+    platform::SdlBackend backend(builtAssets(), offscreen(state));
     platform::Scene scene;
+    for (int i = 0; i < 100; ++i) {
+        backend.RedrawNextFrame();
+        platform::RunFrame(scene, backend);
+    }
     for (auto _ : state) {
         backend.RedrawNextFrame();
         platform::RunFrame(scene, backend);
     }
 }
 BENCHMARK(BM_EmptySceneFrame)
+    ->Apply(windowSizes)
     ->Unit(benchmark::kMicrosecond)
     ->MeasureProcessCPUTime()
-    ->UseRealTime();
+    ->Iterations(1000)
+    ->Repetitions(kRuns)
+    ->ReportAggregatesOnly(true);
 
-// A drawn frame of a mid-game board in play, as the game draws it: a move every second (a
-// tile planted, harvested, built or upgraded, then the turn's monsters, popups, particles and
-// berries flying), and between moves the board's own animations. Frames that change nothing
-// are not drawn; their cost (the scene's logic) is counted with the next drawn frame.
-void drawnFrames(benchmark::State& state, const platform::SdlOptions& options) {
-    const std::unique_ptr<platform::SdlBackend> opened = openBackend(state, options);
-    if (opened == nullptr) {
-        return;
-    }
-    platform::SdlBackend& backend = *opened;
-    BenchScene bench;
-    bench.LoadBoard(kMidGameBoard);
-    for (int i = 0; i < 120; ++i) {
-        platform::RunFrame(bench.Scene(), backend);  // textures and texts are cached from here on
-    }
-    long frame = 0;
-    int move = 0;
-    double redrawn = 0;
-    double wholes = 0;
-    for (auto _ : state) {
-        do {
-            if (++frame % 60 == 0) {
-                // Reloaded now and then, so the game never ends; that frame counts too.
-                if (++move % 12 == 0) {
-                    bench.LoadBoard(kMidGameBoard);
-                }
-                const int cell = move * 7 % 25;
-                if (FieldBase* field =
-                        bench.Manager().ReadGameData()->fields.Get(cell % 5, cell / 5)) {
-                    bench.Manager().PlayAction(*field, move % 3 == 0
-                                                           ? Restriction::ActionType::Raise
-                                                           : Restriction::ActionType::Tap);
+// The mid-game board in play, as the game draws it: a move every second (a tile planted,
+// harvested, built or upgraded, then the turn's monsters, popups, particles and berries flying)
+// and between moves the board's own animations, twelve moves from the same board. Frames that
+// change nothing are not drawn; their cost (the scene's logic) is counted with the drawn ones.
+class PlayedBoard {
+public:
+    static constexpr int kFramesAMove = 60;
+    static constexpr int kMoves = 12;
+
+    PlayedBoard(benchmark::State& state, const platform::SdlOptions& options)
+        : opened_(openBackend(state, options)) {}
+
+    [[nodiscard]] bool IsOpen() const { return opened_ != nullptr; }
+    // The twelve moves from the board as loaded; returns how many frames were drawn.
+    int Play() {
+        bench_.LoadBoard(kMidGameBoard);
+        int drawn = 0;
+        for (int move = 1; move <= kMoves; ++move) {
+            for (int frame = 0; frame < kFramesAMove; ++frame) {
+                platform::RunFrame(bench_.Scene(), *opened_);
+                if (opened_->LastFrameChanged()) {
+                    ++drawn;
+                    redrawn_ += opened_->LastRedrawnShare();
                 }
             }
-            platform::RunFrame(bench.Scene(), backend);
-        } while (!backend.LastFrameChanged());
-        redrawn += backend.LastRedrawnShare();
-        wholes += backend.LastRedrawnShare() >= 1 ? 1 : 0;
+            const int cell = move * 7 % 25;
+            if (FieldBase* field =
+                    bench_.Manager().ReadGameData()->fields.Get(cell % 5, cell / 5)) {
+                bench_.Manager().PlayAction(*field, move % 3 == 0 ? Restriction::ActionType::Raise
+                                                                  : Restriction::ActionType::Tap);
+            }
+        }
+        return drawn;
     }
-    state.counters["redrawn"] = redrawn / static_cast<double>(state.iterations());
-    state.counters["wholes"] = wholes / static_cast<double>(state.iterations());
+    [[nodiscard]] double RedrawnShare(int drawn) const { return drawn > 0 ? redrawn_ / drawn : 0; }
+    void Forget() { redrawn_ = 0; }
+    platform::SdlBackend& Backend() { return *opened_; }
+    BenchScene& Bench() { return bench_; }
+
+private:
+    std::unique_ptr<platform::SdlBackend> opened_;
+    BenchScene bench_;
+    double redrawn_ = 0;
+};
+
+// One iteration is the whole twelve moves; the figure is its time over the frames drawn in it.
+void drawnFrames(benchmark::State& state, const platform::SdlOptions& options) {
+    PlayedBoard board(state, options);
+    if (!board.IsOpen()) {
+        return;
+    }
+    board.Play();  // every picture at every size the moves need is made here
+    board.Forget();
+    int drawn = 0;
+    for (auto _ : state) {
+        drawn += board.Play();
+    }
+    state.counters["drawn"] = static_cast<double>(drawn) / static_cast<double>(state.iterations());
+    state.counters["redrawn"] = board.RedrawnShare(drawn);
 }
 
 // The same board drawn whole, as after a resize or when everything on it changes at once.
 void wholeFrames(benchmark::State& state, const platform::SdlOptions& options) {
-    const std::unique_ptr<platform::SdlBackend> opened = openBackend(state, options);
-    if (opened == nullptr) {
+    PlayedBoard board(state, options);
+    if (!board.IsOpen()) {
         return;
     }
-    platform::SdlBackend& backend = *opened;
-    BenchScene bench;
-    bench.LoadBoard(kMidGameBoard);
-    for (int i = 0; i < 120; ++i) {
-        platform::RunFrame(bench.Scene(), backend);
+    board.Play();
+    for (int i = 0; i < 60; ++i) {
+        board.Backend().RedrawNextFrame();
+        platform::RunFrame(board.Bench().Scene(), board.Backend());
     }
     for (auto _ : state) {
-        backend.RedrawNextFrame();
-        platform::RunFrame(bench.Scene(), backend);
+        board.Backend().RedrawNextFrame();
+        platform::RunFrame(board.Bench().Scene(), board.Backend());
     }
 }
 
 void BM_DrawnFrame(benchmark::State& state) {
-    drawnFrames(state, offscreen());
+    drawnFrames(state, offscreen(state));
 }
-BENCHMARK(BM_DrawnFrame)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_DrawnFrame)
+    ->Apply(windowSizes)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(1)
+    ->Repetitions(kRuns)
+    ->ReportAggregatesOnly(true);
 
 void BM_WholeFrame(benchmark::State& state) {
-    wholeFrames(state, offscreen());
+    wholeFrames(state, offscreen(state));
 }
-BENCHMARK(BM_WholeFrame)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_WholeFrame)
+    ->Apply(windowSizes)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(300)
+    ->Repetitions(kRuns)
+    ->ReportAggregatesOnly(true);
 
 // The same on SDL's OpenGL renderer, which keeps nothing across a present, in each of the
 // backend's ways of drawing there: every drawn frame whole into a texture copied to the screen
@@ -181,10 +277,15 @@ BENCHMARK(BM_WholeFrame)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()
 void BM_GlEmptyFrame(benchmark::State& state) {
     platform::SdlOptions options;
     if (openGl(state, options)) {
-        emptyFrames(state, SDL_RENDERER_ACCELERATED);
+        emptyFrames(state, SDL_RENDERER_ACCELERATED, options.width, options.height);
     }
 }
-BENCHMARK(BM_GlEmptyFrame)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_GlEmptyFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(300)
+    ->Repetitions(kRuns)
+    ->ReportAggregatesOnly(true);
 
 void BM_GlDrawnFrame(benchmark::State& state, platform::SdlOptions::Unkept unkept) {
     platform::SdlOptions options;
@@ -196,15 +297,21 @@ void BM_GlDrawnFrame(benchmark::State& state, platform::SdlOptions::Unkept unkep
 BENCHMARK_CAPTURE(BM_GlDrawnFrame, whole_in_texture, platform::SdlOptions::Unkept::WholeInTexture)
     ->Unit(benchmark::kMicrosecond)
     ->MeasureProcessCPUTime()
-    ->UseRealTime();
+    ->Iterations(1)
+    ->Repetitions(kRuns)
+    ->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(BM_GlDrawnFrame, part_in_texture, platform::SdlOptions::Unkept::PartInTexture)
     ->Unit(benchmark::kMicrosecond)
     ->MeasureProcessCPUTime()
-    ->UseRealTime();
+    ->Iterations(1)
+    ->Repetitions(kRuns)
+    ->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(BM_GlDrawnFrame, whole_on_screen, platform::SdlOptions::Unkept::WholeOnScreen)
     ->Unit(benchmark::kMicrosecond)
     ->MeasureProcessCPUTime()
-    ->UseRealTime();
+    ->Iterations(1)
+    ->Repetitions(kRuns)
+    ->ReportAggregatesOnly(true);
 
 void BM_GlWholeFrame(benchmark::State& state) {
     platform::SdlOptions options;
@@ -212,7 +319,12 @@ void BM_GlWholeFrame(benchmark::State& state) {
         wholeFrames(state, options);
     }
 }
-BENCHMARK(BM_GlWholeFrame)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_GlWholeFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()
+    ->Iterations(300)
+    ->Repetitions(kRuns)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 #endif

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "BenchScene.h"
+#include "app/SimulatorStrategy.h"
 #include "platform/store/SqlitePreferenceStore.h"
 
 namespace {
@@ -20,6 +21,25 @@ void BM_TurnCycle(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TurnCycle);
+
+// One turn as the balance simulator plays it: the greedy player's choice, the action and its
+// turn cycle, then the one frame the simulator runs after each turn, in which every effect
+// still in flight (popups, flying berries, particles of the turns before) moves on.
+void BM_SimulatedTurn(benchmark::State& state) {
+    BenchScene bench;
+    const std::unique_ptr<Strategy> greedy = MakeStrategy("greedy", 7);
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.LoadBoardStill(kMidGameBoard);
+        state.ResumeTiming();
+        const Move move = greedy->Choose(bench.Manager());
+        if (move.field == nullptr || !bench.Manager().PlayAction(*move.field, move.action)) {
+            bench.Manager().AdvanceToNextTurn();
+        }
+        bench.Frame();
+    }
+}
+BENCHMARK(BM_SimulatedTurn);
 
 // One frame of the whole scene while nothing is pressed.
 void BM_IdleFrame(benchmark::State& state) {

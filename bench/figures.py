@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""Measures the game's performance figures and prints them beside their targets.
+"""Measures the game's performance figures and prints each beside its limit.
 
-Each whole-program figure is measured side by side with its baseline in one run and reported as
-a ratio. Needs a built tree (tools/test.sh or cmake --build build) with SDL.
+Every figure that has a baseline is measured side by side with it in one run and reported as a
+ratio. Needs a built tree (tools/test.sh or cmake --build build) with SDL. With --readme FILE the
+table between the figures markers in FILE is replaced by this run's.
+
+    python3 bench/figures.py [BUILD] [--readme README.md]
 """
 import json
 import os
-import resource
 import shutil
 import signal
 import statistics
@@ -15,28 +17,18 @@ import sys
 import tempfile
 import time
 
-BUILD = sys.argv[1] if len(sys.argv) > 1 else "build"
+ARGS = [a for a in sys.argv[1:] if not a.startswith("--")]
+README = sys.argv[sys.argv.index("--readme") + 1] if "--readme" in sys.argv else None
+if README in ARGS:
+    ARGS.remove(README)
+BUILD = ARGS[0] if ARGS else "build"
 GAME = os.path.join(BUILD, "berrykeep")
 BARE = os.path.join(BUILD, "bench", "berrykeep_bare_sdl")
 BENCH = os.path.join(BUILD, "bench", "berrykeep_bench")
 ENV = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy",
            SDL_FRAMEBUFFER_ACCELERATION="0")
 FRAME_BUDGET_US = 1e6 / 60
-
-
-def run_measured(args, stdin=None):
-    """Runs a program to its end; returns (wall seconds, rusage of the child)."""
-    started = time.perf_counter()
-    child = subprocess.Popen(args, env=ENV, stdin=subprocess.PIPE if stdin else None,
-                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    if stdin:
-        child.stdin.write(stdin.encode())
-        child.stdin.close()
-    _, status, usage = os.wait4(child.pid, 0)
-    wall = time.perf_counter() - started
-    if os.waitstatus_to_exitcode(status) != 0:
-        raise SystemExit(f"{args[0]} failed")
-    return wall, usage
+SIZES = ["540/960", "1080/1920"]
 
 
 def xvfb():
@@ -64,25 +56,36 @@ def xvfb():
 
 
 def google_benchmarks():
-    """Every Google Benchmark's CPU time in microseconds, by name (with its argument). The
-    OpenGL ones run in an X11 window on Xvfb, where Mesa draws on the CPU."""
+    """Every benchmark's CPU time in microseconds, by name without the run settings; the drawing
+    benchmarks run a fixed amount of work a few times and give their median. The OpenGL ones run
+    in an X11 window on Xvfb, where Mesa draws on the CPU."""
     server, display = xvfb()
     env = dict(ENV, DISPLAY=display) if display else ENV
     try:
-        out = subprocess.run([BENCH, "--benchmark_format=json", "--benchmark_min_time=0.2"],
+        out = subprocess.run([BENCH, "--benchmark_format=json", "--benchmark_min_time=0.3"],
                              env=env, check=True, capture_output=True, text=True).stdout
     finally:
         if server:
             server.terminate()
             server.wait()
-    results = {}
+    results, spread, counters = {}, {}, {}
     for b in json.loads(out)["benchmarks"]:
         if b.get("error_occurred"):
             continue
-        name = b["name"].replace("/process_time", "").replace("/real_time", "")
+        parts = [p for p in b["run_name"].split("/")
+                 if not p.startswith(("iterations:", "repeats:", "min_time:"))
+                 and p not in ("process_time", "real_time")]
+        name = "/".join(parts)
         scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3}[b["time_unit"]]
-        results[name] = b["cpu_time"] * scale  # microseconds
-    return results
+        aggregate = b.get("aggregate_name")
+        if aggregate == "cv":
+            spread[name] = b["cpu_time"] * 100  # the spread of the runs, in per cent
+            continue
+        if aggregate not in (None, "median"):
+            continue
+        results[name] = b["cpu_time"] * scale
+        counters[name] = {k: v for k, v in b.items() if k in ("drawn", "redrawn")}
+    return results, spread, counters
 
 
 def first_line_time(args, stdin):
@@ -101,19 +104,34 @@ def first_line_time(args, stdin):
     return elapsed
 
 
+def exit_time(args, stdin):
+    """Seconds from starting the program until it has exited."""
+    started = time.perf_counter()
+    subprocess.run(args, env=ENV, input=stdin, text=True, check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return time.perf_counter() - started
+
+
+def prepare_saved_game(data_dir):
+    subprocess.run([GAME, "--headless", "--data-dir", data_dir],
+                   input="button start\ntap 2 2\nquit\n", text=True, env=ENV, check=True,
+                   capture_output=True)
+
+
 def startup(data_dir, rounds=15):
-    """Start-up to the first presented frame, against a bare SDL program that opens the same
-    window and presents once; the two are run in turn. The game is a returning player's, on a
-    data directory with a saved game, and reports its first frame with a dump."""
-    prepare = "button start\ntap 2 2\nquit\n"
-    subprocess.run([GAME, "--headless", "--data-dir", data_dir], input=prepare, text=True,
-                   env=ENV, check=True, capture_output=True)
-    game, bare = [], []
+    """Start-up to the first presented frame, and start to exit of a run that only quits, each
+    against the bare SDL program that opens the same window, presents once and leaves; the two
+    are run in turn. The game is a returning player's, with a saved game, and reports its first
+    frame with a dump."""
+    game = [data_dir, "--script", "/dev/stdin"]
+    first, bare_first, whole, bare_whole = [], [], [], []
     for _ in range(rounds):
-        game.append(first_line_time([GAME, "--data-dir", data_dir, "--script", "/dev/stdin"],
-                                    "frames 1\ndump\nquit\n"))
-        bare.append(first_line_time([BARE], ""))
-    return statistics.median(game) * 1e3, statistics.median(bare) * 1e3
+        first.append(first_line_time([GAME, "--data-dir"] + game, "frames 1\ndump\nquit\n"))
+        bare_first.append(first_line_time([BARE], ""))
+        whole.append(exit_time([GAME, "--data-dir"] + game, "quit\n"))
+        bare_whole.append(exit_time([BARE], ""))
+    ms = lambda values: statistics.median(values) * 1e3
+    return ms(first), ms(bare_first), ms(whole), ms(bare_whole)
 
 
 def peak_memory(data_dir):
@@ -122,27 +140,69 @@ def peak_memory(data_dir):
     script = os.path.join(data_dir, "mid-game.txt")
     with open(script, "w") as f:
         f.write("button start\n" + moves + "frames 120\nbutton menu\nframes 60\nquit\n")
-    _, usage = run_measured([GAME, "--data-dir", data_dir, "--script", script])
+    child = subprocess.Popen([GAME, "--data-dir", data_dir, "--script", script], env=ENV,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, _, usage = os.wait4(child.pid, 0)
     return usage.ru_maxrss / 1024.0  # MB
 
 
-def idle_cpu(data_dir, seconds=5.0):
-    """The share of a core the game uses while it shows the start screen and nothing moves."""
-    child = subprocess.Popen([GAME, "--data-dir", data_dir], env=ENV,
-                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(2.0)  # start-up and the first animations
+def thread_switches(pid):
+    """Each thread's name and how often it has gone to sleep or been put off the processor."""
+    threads = {}
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{tid}/comm") as f:
+                name = f.read().strip()
+            with open(f"/proc/{pid}/task/{tid}/status") as f:
+                fields = dict(line.split(":", 1) for line in f if ":" in line)
+        except FileNotFoundError:
+            continue
+        switches = int(fields["voluntary_ctxt_switches"]) + int(
+            fields["nonvoluntary_ctxt_switches"])
+        threads[int(tid)] = (name, switches)
+    return threads
 
-    def cpu():
-        with open(f"/proc/{child.pid}/stat") as f:
-            fields = f.read().split()
-        return (int(fields[13]) + int(fields[14])) / os.sysconf("SC_CLK_TCK")
 
-    before = cpu()
-    time.sleep(seconds)
-    used = cpu() - before
-    child.send_signal(signal.SIGTERM)
-    child.wait()
-    return used / seconds * 100
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def idle(data_dir, env, seconds=5.0):
+    """A still start screen: the share of a core, and the wake-ups a second of the game's own
+    thread and of the others (the audio device's)."""
+    child = subprocess.Popen([GAME, "--data-dir", data_dir], env=env, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL)
+    try:
+        time.sleep(2.5)  # start-up and the first animations
+        if child.poll() is not None:
+            return None
+        before, cpu_before = thread_switches(child.pid), cpu_seconds(child.pid)
+        time.sleep(seconds)
+        after, cpu_after = thread_switches(child.pid), cpu_seconds(child.pid)
+    finally:
+        child.send_signal(signal.SIGTERM)
+        child.wait()
+    main = (after[child.pid][1] - before[child.pid][1]) / seconds
+    others = {}
+    for tid, (name, count) in after.items():
+        if tid != child.pid and tid in before:
+            others[name] = others.get(name, 0) + (count - before[tid][1]) / seconds
+    return (cpu_after - cpu_before) / seconds * 100, main, others
+
+
+def with_x_server(run):
+    """Runs `run(env)` with the game on an X server (Xvfb), or returns None without one."""
+    server, display = xvfb()
+    if server is None:
+        return None
+    try:
+        env = dict(os.environ, DISPLAY=display, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
+        return run(env)
+    finally:
+        server.terminate()
+        server.wait()
 
 
 def main():
@@ -151,53 +211,98 @@ def main():
             raise SystemExit(f"{program} is missing: build the tree first")
     data_dir = tempfile.mkdtemp(prefix="berrykeep-figures-")
     try:
-        bench = google_benchmarks()
-        game_ms, bare_ms = startup(data_dir)
+        bench, spread, counters = google_benchmarks()
+        prepare_saved_game(data_dir)
+        first_ms, bare_first_ms, exit_ms, bare_exit_ms = startup(data_dir)
         memory = peak_memory(data_dir)
-        idle = idle_cpu(data_dir)
+        idle_offscreen = idle(data_dir, ENV)
+        idle_x11 = with_x_server(lambda env: idle(data_dir, env))
     finally:
         shutil.rmtree(data_dir, ignore_errors=True)
 
-    rows = [
-        ("turn cycle (AdvanceToNextTurn, mid-game)", f"{bench['BM_TurnCycle']:.1f} us",
-         f"{bench['BM_TurnCycle'] / FRAME_BUDGET_US * 100:.2f} % of a frame", "< 1 %",
-         bench['BM_TurnCycle'] / FRAME_BUDGET_US < 0.01),
-        ("frame of game logic, nothing pressed", f"{bench['BM_IdleFrame']:.1f} us",
-         f"{bench['BM_IdleFrame'] / FRAME_BUDGET_US * 100:.2f} % of a frame", "< 1 %",
-         bench['BM_IdleFrame'] / FRAME_BUDGET_US < 0.01),
-        ("drawn mid-game frame in play vs empty frame", f"{bench['BM_DrawnFrame']:.0f} / {bench['BM_EmptyFrame']:.0f} us",
-         f"{bench['BM_DrawnFrame'] / bench['BM_EmptyFrame']:.2f} x", "<= 2 x",
-         bench['BM_DrawnFrame'] / bench['BM_EmptyFrame'] <= 2),
-        ("mid-game frame drawn whole vs empty frame", f"{bench['BM_WholeFrame']:.0f} / {bench['BM_EmptyFrame']:.0f} us",
-         f"{bench['BM_WholeFrame'] / bench['BM_EmptyFrame']:.2f} x", "<= 2 x",
-         bench['BM_WholeFrame'] / bench['BM_EmptyFrame'] <= 2),
-        ("start-up to first frame vs bare SDL", f"{game_ms:.1f} / {bare_ms:.1f} ms",
-         f"{game_ms / bare_ms:.2f} x", "<= 3 x", game_ms / bare_ms <= 3),
-        ("peak memory, desktop mid-game", f"{memory:.1f} MB", "", "< 64 MB", memory < 64),
-        ("idle start screen", f"{idle:.2f} % of a core", "", "< 2 %", idle < 2),
-        ("the backend's own empty frame", f"{bench['BM_EmptySceneFrame']:.0f} us", "", "", True),
-    ]
+    rows = []
+
+    def row(name, measured, ratio, limit, met):
+        rows.append((name, measured, ratio, limit, "yes" if met else "NO" if met is not None else ""))
+
+    turn = bench["BM_TurnCycle"]
+    row("start-up to the first presented frame vs a bare SDL program",
+        f"{first_ms:.1f} / {bare_first_ms:.1f} ms", f"{first_ms / bare_first_ms:.2f} x", "<= 1.5 x",
+        first_ms / bare_first_ms <= 1.5)
+    row("start to exit of a run that only quits vs the bare program",
+        f"{exit_ms:.1f} / {bare_exit_ms:.1f} ms", f"{exit_ms / bare_exit_ms:.2f} x", "<= 2 x",
+        exit_ms / bare_exit_ms <= 2)
+    row("turn cycle (`AdvanceToNextTurn`, mid-game board)", f"{turn:.1f} us",
+        f"{turn / FRAME_BUDGET_US * 100:.2f} % of a frame", "< 20 us", turn < 20)
+    simulated = bench["BM_SimulatedTurn"]
+    row("simulated turn (choice, turn, the frame after) vs the turn cycle",
+        f"{simulated:.1f} / {turn:.1f} us", f"{simulated / turn:.2f} x", "<= 1.3 x",
+        simulated / turn <= 1.3)
+    for size in SIZES:
+        label = size.replace("/", " x ")
+        floor = bench[f"BM_Memset/{size}"]
+        drawn = counters[f"BM_DrawnFrame/{size}"]
+        in_play = bench[f"BM_DrawnFrame/{size}"] / max(drawn.get("drawn", 1), 1)
+        row(f"frame in play at {label} vs a `memset` of the window",
+            f"{in_play:.0f} / {floor:.0f} us", f"{in_play / floor:.1f} x", "<= 3 x",
+            in_play / floor <= 3)
+        row(f"  its spread over {5} runs; share of the view drawn again",
+            f"{spread.get(f'BM_DrawnFrame/{size}', 0):.1f} %",
+            f"{drawn.get('redrawn', 0) * 100:.0f} % redrawn", "<= 15 %",
+            spread.get(f"BM_DrawnFrame/{size}", 0) <= 15)
+        whole = bench[f"BM_WholeFrame/{size}"]
+        row(f"frame drawn whole at {label} vs a `memset`", f"{whole:.0f} / {floor:.0f} us",
+            f"{whole / floor:.1f} x", "", None)
+        row(f"  floors at {label}: `memcpy`, SDL's empty frame, the backend's",
+            f"{bench[f'BM_Memcpy/{size}']:.0f} / {bench[f'BM_EmptyFrame/{size}']:.0f} / "
+            f"{bench[f'BM_EmptySceneFrame/{size}']:.0f} us", "", "", None)
     gl_empty = bench.get("BM_GlEmptyFrame")
-    gl_rows = [
-        ("OpenGL: drawn frame in play vs its empty frame", "BM_GlDrawnFrame/part_in_texture"),
-        ("OpenGL: frame drawn whole vs its empty frame", "BM_GlWholeFrame"),
-        ("  in play, every frame whole into the texture", "BM_GlDrawnFrame/whole_in_texture"),
-        ("  in play, every frame whole on the screen", "BM_GlDrawnFrame/whole_on_screen"),
-    ]
-    for name, key in gl_rows:
-        if gl_empty and key in bench:
-            rows.append((name, f"{bench[key]:.0f} / {gl_empty:.0f} us",
-                         f"{bench[key] / gl_empty:.2f} x", "", True))
-        else:
-            rows.append((name, "no Xvfb", "", "", True))
-    rows += [
-        ("board string written", f"{bench['BM_BoardStringWrite']:.2f} us", "", "", True),
-        ("board string read (builds 25 tiles)", f"{bench['BM_BoardStringRead']:.1f} us", "", "", True),
-        ("SetContinue to the on-disk store", f"{bench['BM_SetContinueOnDisk']:.0f} us CPU", "", "", True),
-    ]
-    print(f"{'figure':44} {'measured':22} {'ratio':18} {'target':8} met")
-    for name, measured, ratio, target, met in rows:
-        print(f"{name:44} {measured:22} {ratio:18} {target:8} {'yes' if met else 'NO'}")
+    for name, key in (("OpenGL (Xvfb): frame in play vs its empty frame",
+                       "BM_GlDrawnFrame/part_in_texture"),
+                      ("  in play, every frame whole into the texture",
+                       "BM_GlDrawnFrame/whole_in_texture"),
+                      ("  in play, every frame whole on the screen",
+                       "BM_GlDrawnFrame/whole_on_screen"),
+                      ("OpenGL (Xvfb): frame drawn whole vs its empty frame", "BM_GlWholeFrame")):
+        if gl_empty is None or key not in bench:
+            row(name, "no Xvfb", "", "", None)
+            continue
+        frames = counters[key].get("drawn", 1) if key.startswith("BM_GlDrawnFrame") else 1
+        value = bench[key] / max(frames, 1)
+        row(name, f"{value:.0f} / {gl_empty:.0f} us", f"{value / gl_empty:.2f} x", "", None)
+    row("frame of game logic, nothing pressed", f"{bench['BM_IdleFrame']:.1f} us",
+        f"{bench['BM_IdleFrame'] / FRAME_BUDGET_US * 100:.2f} % of a frame", "< 1 %",
+        bench["BM_IdleFrame"] / FRAME_BUDGET_US < 0.01)
+    for driver, figures in (("X11 (Xvfb)", idle_x11), ("offscreen", idle_offscreen)):
+        if figures is None:
+            row(f"idle start screen, {driver}", "not measured", "", "", None)
+            continue
+        cpu, main_wakeups, others = figures
+        row(f"idle start screen, {driver}: the game's thread's wake-ups", f"{main_wakeups:.1f} /s",
+            f"{cpu:.2f} % of a core", "0 /s", main_wakeups == 0)
+        row(f"  other threads' wake-ups ({', '.join(sorted(others)) or 'none'})",
+            f"{sum(others.values()):.1f} /s", "", "the audio's", None)
+    row("peak memory, desktop mid-game", f"{memory:.1f} MB", "", "< 64 MB", memory < 64)
+    row("board string written / read (reading builds 25 tiles)",
+        f"{bench['BM_BoardStringWrite']:.2f} / {bench['BM_BoardStringRead']:.1f} us", "", "", None)
+    row("`SetContinue` to the on-disk store (durable)",
+        f"{bench['BM_SetContinueOnDisk']:.0f} us CPU", "", "", None)
+
+    table = ["| figure | measured | ratio | limit | met |", "|---|---|---|---|---|"]
+    table += [f"| {' | '.join(r)} |" for r in rows]
+    load = os.getloadavg()[0]
+    table = [f"Load average {load:.1f} on {os.cpu_count()} cores during the run.", ""] + table
+    print("\n".join(table))
+    if README:
+        with open(README) as f:
+            text = f.read()
+        begin, end = "<!-- figures -->\n", "<!-- /figures -->"
+        if begin not in text or end not in text:
+            raise SystemExit(f"{README} has no figures markers")
+        head, rest = text.split(begin, 1)
+        _, tail = rest.split(end, 1)
+        with open(README, "w") as f:
+            f.write(head + begin + "\n".join(table) + "\n" + end + tail)
 
 
 if __name__ == "__main__":

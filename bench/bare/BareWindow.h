@@ -10,7 +10,7 @@ struct BareWindow {
     SDL_Renderer* renderer = nullptr;
 
     // False when SDL could not open it.
-    bool Open(Uint32 rendererFlags = SDL_RENDERER_SOFTWARE) {
+    bool Open(Uint32 rendererFlags = SDL_RENDERER_SOFTWARE, int width = 540, int height = 960) {
         if ((rendererFlags & SDL_RENDERER_SOFTWARE) != 0) {
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         }
@@ -18,7 +18,7 @@ struct BareWindow {
             return false;
         }
         window = SDL_CreateWindow("Berry Keep", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                  540, 960, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                  width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         renderer = window != nullptr ? SDL_CreateRenderer(window, -1, rendererFlags) : nullptr;
         return renderer != nullptr;
     }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <optional>
+#include <thread>
 
 #include "app/RunModes.h"
 
@@ -26,13 +27,6 @@ void ShowDesktopMessage(const std::string&) {}
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/sdl/SdlBackend.h"
-
-namespace {
-
-// How long a still screen sleeps before it looks again for a change nothing announced.
-constexpr double kIdleLook = 0.25;
-
-}  // namespace
 
 void ShowDesktopMessage(const std::string& text) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Berry Keep", text.c_str(), nullptr);
@@ -122,15 +116,22 @@ int RunDesktop(const Tuning& tuning, const std::string& assets, std::istream* sc
     } else {
         build();
         using Clock = std::chrono::steady_clock;
+        // A stop signal does not end a window system's wait, so it is watched on a thread of
+        // its own, which wakes the loop.
+        std::thread stopWatch([&backend] {
+            if (WaitForStopSignal()) {
+                backend.Wake();
+            }
+        });
         while (!scene.QuitRequested() && !backend.QuitRequested() && !StopSignalled()) {
             const Clock::time_point started = Clock::now();
             runFrame();
             // While nothing on screen moves the loop sleeps on the event queue, so a touch still
-            // wakes it at once and a still screen costs next to nothing; it looks again in a
-            // little while, or when a delayed call is due.
+            // wakes it at once and a still screen costs nothing: it wakes for input, a window
+            // event, a signal, a delayed call that is due or a frame something asked for.
             const double spent = std::chrono::duration<double>(Clock::now() - started).count();
             if (!backend.LastFrameChanged()) {
-                const double idle = std::min(kIdleLook, scene.NextDelayedCallIn());
+                const double idle = scene.NextWakeIn();
                 if (idle > spent) {
                     backend.WaitForEvents(idle - spent);
                 }
@@ -142,6 +143,8 @@ int RunDesktop(const Tuning& tuning, const std::string& assets, std::istream* sc
                 }
             }
         }
+        WakeStopWait();
+        stopWatch.join();
         scene.NotifyQuit();
         if (const std::optional<platform::SdlBackend::Place> place = backend.WindowPlace();
             place && remembers) {

@@ -41,6 +41,10 @@ void ParticleEmitter::Update() {
         const int whole = static_cast<int>(rateCarry_);
         rateCarry_ -= static_cast<float>(whole);
         Emit(whole);
+        scene().WakeWithin((1 - rateCarry_) / rateOverTime);  // the next particle
+    }
+    if (!particles_.empty()) {
+        scene().WakeWithin(0);
     }
     for (auto& p : particles_) {
         p.age += dt;

@@ -191,7 +191,7 @@ void Scene::Invoke(Component& target, std::function<void()> operation, float del
 }
 
 double Scene::NextDelayedCallIn() const {
-    double soonest = 1e9;
+    double soonest = kNever;
     for (const auto& call : delayed_) {
         soonest = std::min(soonest, call.due - time.time);
     }
@@ -274,6 +274,7 @@ void Scene::RunFrame(float deltaTime, const std::function<void()>& draw) {
     time.deltaTime = deltaTime;
     time.time += deltaTime;
     time.frameCount += 1;
+    wakeWithin_ = kNever;
     const std::uint64_t createdBefore = nextOrder_;
 
     if (input.pointerPressed) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -84,6 +85,14 @@ public:
     void Invoke(Component& target, std::function<void()> operation, float delaySeconds);
     // Seconds from now until the first delayed call is due; a large number when none waits.
     [[nodiscard]] double NextDelayedCallIn() const;
+    // A component that is in the middle of something the screen may not show at once (a wait
+    // before a berry flies, a blink to come, an animation on a flat stretch of its curve) asks
+    // for a frame within this many seconds. Asked anew every frame; a still screen otherwise
+    // sleeps until input or a delayed call.
+    void WakeWithin(double seconds) { wakeWithin_ = std::min(wakeWithin_, seconds); }
+    // Seconds until a frame must run though nothing on the screen changed: a delayed call
+    // due, or what the last frame asked for; a large number when nothing waits.
+    [[nodiscard]] double NextWakeIn() const { return std::min(NextDelayedCallIn(), wakeWithin_); }
 
     // Runs one frame after the backend has read the input.
     void RunFrame(float deltaTime, const std::function<void()>& draw = {});
@@ -144,6 +153,8 @@ private:
     std::uint64_t nextSequence_ = 1;
     int building_ = 0;
     bool quitRequested_ = false;
+    static constexpr double kNever = 1e9;
+    double wakeWithin_ = kNever;
 };
 
 }  // namespace platform

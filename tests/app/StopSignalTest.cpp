@@ -115,4 +115,33 @@ TEST(StopSignalTest, TermAndInterruptEndARunAsQuittingDoes) {
     }
 }
 
+#ifdef BERRYKEEP_HAS_SDL
+// A played game (no script) on its still start screen sleeps until something wakes it; a
+// signal must, even though it arrives on whichever thread the system picks.
+TEST(StopSignalTest, APlayedGameAsleepOnAStillScreenEndsOnASignal) {
+    const WindowlessSdl windowless;
+    TempDir data;
+    PreparePlayerPastTheTutorial(data.Path());
+    const pid_t child = fork();
+    if (child == 0) {
+        execl(BERRYKEEP_BINARY, BERRYKEEP_BINARY, "--data-dir", data.Path().c_str(), nullptr);
+        _exit(127);
+    }
+    std::this_thread::sleep_for(1500ms);  // started, drawn, and asleep by now
+    kill(child, SIGTERM);
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            FAIL() << "still asleep 30 s after the signal";
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+}
+#endif
+
 }  // namespace

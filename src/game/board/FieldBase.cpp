@@ -79,6 +79,7 @@ void FieldBase::UpdatePopupScale() {
     if (popupLerp >= 1) {
         return;
     }
+    scene().WakeWithin(0);
     popupLerp = Clamp01(popupLerp + scene().time.deltaTime / popupDuration);
     const float s = FieldManager::Instance().popupCurve.Evaluate(popupLerp);
     gameObject().localScale = {s, s, s};

@@ -60,6 +60,7 @@ void CropInfo::showCross() {
 void CropInfo::Update() {
     const float dt = scene().time.deltaTime;
     if (colorLerp > 0) {
+        scene().WakeWithin(0);
         colorLerp = platform::Clamp01(colorLerp - dt / colorLerpDuration);
         tint(platform::Lerp(defaultColor, wrongColor, colorLerp));
         showCross();
@@ -67,6 +68,7 @@ void CropInfo::Update() {
     if (currentNumber == targetNumber) {
         return;
     }
+    scene().WakeWithin(0);
     // Counting up moves at least one whole berry a frame; counting down eases all the way.
     if (currentNumber < targetNumber) {
         currentNumber += std::min(targetNumber - currentNumber, 1.0f);

@@ -27,6 +27,7 @@ void CropTransporter::Send(FieldManager& manager, int berries, platform::Vec3 st
 
 void CropTransporter::Update() {
     const float dt = scene().time.deltaTime;
+    scene().WakeWithin(0);
     if (randomStartDelay > 0) {
         randomStartDelay -= dt;
         return;

@@ -35,6 +35,7 @@ void GainPopup::Update() {
     if (!lerping) {
         return;
     }
+    scene().WakeWithin(0);
     lerp = platform::Clamp01(lerp + scene().time.deltaTime / duration);
     if (platform::TextLabel* front = textFront.get()) {
         platform::SceneObject& object = front->gameObject();

@@ -29,6 +29,7 @@ void MenuBase::Update() {
     if (next == showLerp) {
         return;
     }
+    scene().WakeWithin(0);
     showLerp = next;
     updateAnimation();
 }

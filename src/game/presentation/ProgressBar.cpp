@@ -73,6 +73,7 @@ void ProgressBar::Update() {
     if (panel == nullptr || !panel->FullyExpanded()) {
         return;
     }
+    scene().WakeWithin(0);
     UpdateOldValue();
     UpdateShader();
     CheckStop();

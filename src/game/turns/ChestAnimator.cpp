@@ -14,6 +14,7 @@ void ChestAnimator::Update() {
     if (!animationStarted) {
         return;
     }
+    scene().WakeWithin(0);
     lerp += scene().time.deltaTime / flyDuration;
     if (platform::SpriteDrawer* picture = chestSprite.get()) {
         picture->gameObject().localPosition = {0, flightCurve.Evaluate(lerp) * flyHeight, -2};

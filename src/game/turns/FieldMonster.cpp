@@ -95,6 +95,8 @@ void FieldMonster::showFrame(bool alternating, bool blinking) {
 
 void FieldMonster::UpdateHeight() {
     FieldBase::UpdateHeight();
+    // The idle frames are counted in frames, so frames must keep coming while a monster waits.
+    scene().WakeWithin(0);
     const bool alternating = alternatingNow();
     bool blinking = isBlinking;
     currentBlinkTimer -= scene().time.deltaTime;

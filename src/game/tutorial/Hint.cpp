@@ -68,6 +68,7 @@ void Hint::delayedShowHint() {
 
 bool Hint::fly(const platform::Curve& curve, float duration, platform::Vec3 from,
                platform::Vec3 to) {
+    scene().WakeWithin(0);
     lerp = Clamp01(lerp + scene().time.deltaTime / duration);
     const float c = Clamp01(curve.Evaluate(lerp));
     if (platform::SceneObject* box = textBox.get()) {

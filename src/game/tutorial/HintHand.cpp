@@ -41,6 +41,7 @@ void HintHand::Update() {
         switchOff();
         return;
     }
+    scene().WakeWithin(0);
     curLerp += scene().time.deltaTime;
     if (curLerp >= stepDuration) {
         curIndex += 1;

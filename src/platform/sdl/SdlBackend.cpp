@@ -4,6 +4,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "platform/Log.h"
@@ -286,9 +287,7 @@ bool SdlBackend::Screenshot(const std::string& path) {
 
 void SdlBackend::WaitForEvents(double maxSeconds) {
     const double milliseconds = std::clamp(maxSeconds * 1000.0, 0.0, 3600000.0);
-    // A window system wakes SDL's wait when an event comes. Without one (the offscreen and
-    // dummy drivers) SDL looks every millisecond, which keeps a still game busy; there the
-    // queue is looked at every 10 ms instead, late enough for no one to feel.
+    // A window system wakes SDL's wait when an event comes, and so does a signal.
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool windowSystem = driver != nullptr && std::strcmp(driver, "offscreen") != 0 &&
                               std::strcmp(driver, "dummy") != 0;
@@ -296,14 +295,28 @@ void SdlBackend::WaitForEvents(double maxSeconds) {
         SDL_WaitEventTimeout(nullptr, static_cast<int>(milliseconds));
         return;
     }
-    const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(milliseconds);
-    while (SDL_GetTicks64() < until) {
-        SDL_PumpEvents();
-        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-            return;
-        }
-        SDL_Delay(static_cast<Uint32>(std::min<Uint64>(10, until - SDL_GetTicks64())));
+    // Without one (the offscreen and dummy drivers) SDL would look every millisecond; events
+    // come only through Wake there, so the wait is for it alone.
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        return;
     }
+    std::unique_lock<std::mutex> lock(wakeMutex_);
+    woken_.wait_for(lock, std::chrono::duration<double, std::milli>(milliseconds),
+                    [this] { return wakeAsked_; });
+    wakeAsked_ = false;
+}
+
+void SdlBackend::Wake() {
+    {
+        const std::lock_guard<std::mutex> lock(wakeMutex_);
+        wakeAsked_ = true;
+    }
+    woken_.notify_all();
+    // SDL's own wait returns for any event; this one means nothing else.
+    SDL_Event event{};
+    event.type = SDL_USEREVENT;
+    SDL_PushEvent(&event);
 }
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -105,8 +107,11 @@ public:
     [[nodiscard]] float LastRedrawnShare() const { return lastRedrawnShare_; }
     // The next frame is drawn whatever it shows (measurements of the drawing itself).
     void RedrawNextFrame() { mustRedraw_ = true; }
-    // Sleeps until an event arrives or the time is up; the event is read by the next frame.
+    // Sleeps until an event arrives, Wake is called or the time is up; the event is read by
+    // the next frame.
     void WaitForEvents(double maxSeconds);
+    // From any thread: a wait under way, or the next one, returns at once.
+    void Wake();
     // The window was closed; the app ends the scene (NotifyQuit) and stops.
     [[nodiscard]] bool QuitRequested() const { return quitRequested_; }
 
@@ -211,6 +216,9 @@ private:
     bool cursorShown_ = true;
     bool mustRedraw_ = true;  // the window was resized or uncovered
     std::uint64_t lastFingerprint_ = 0;
+    std::mutex wakeMutex_;
+    std::condition_variable woken_;
+    bool wakeAsked_ = false;
 };
 
 }  // namespace platform
