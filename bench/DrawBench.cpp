@@ -178,17 +178,17 @@ BENCHMARK(BM_EmptySceneFrame)
 class PlayedBoard {
 public:
     static constexpr int kFramesAMove = 60;
-    static constexpr int kMoves = 12;
 
-    PlayedBoard(benchmark::State& state, const platform::SdlOptions& options)
-        : opened_(openBackend(state, options)) {}
+    // Twelve moves; fewer where a frame costs so much that twelve would take minutes.
+    PlayedBoard(benchmark::State& state, const platform::SdlOptions& options, int moves = 12)
+        : opened_(openBackend(state, options)), moves_(moves) {}
 
     [[nodiscard]] bool IsOpen() const { return opened_ != nullptr; }
-    // The twelve moves from the board as loaded; returns how many frames were drawn.
+    // The moves from the board as loaded; returns how many frames were drawn.
     int Play() {
         bench_.LoadBoard(kMidGameBoard);
         int drawn = 0;
-        for (int move = 1; move <= kMoves; ++move) {
+        for (int move = 1; move <= moves_; ++move) {
             for (int frame = 0; frame < kFramesAMove; ++frame) {
                 platform::RunFrame(bench_.Scene(), *opened_);
                 if (opened_->LastFrameChanged()) {
@@ -212,13 +212,14 @@ public:
 
 private:
     std::unique_ptr<platform::SdlBackend> opened_;
+    int moves_;
     BenchScene bench_;
     double redrawn_ = 0;
 };
 
 // One iteration is the whole twelve moves; the figure is its time over the frames drawn in it.
-void drawnFrames(benchmark::State& state, const platform::SdlOptions& options) {
-    PlayedBoard board(state, options);
+void drawnFrames(benchmark::State& state, const platform::SdlOptions& options, int moves = 12) {
+    PlayedBoard board(state, options, moves);
     if (!board.IsOpen()) {
         return;
     }
@@ -233,8 +234,8 @@ void drawnFrames(benchmark::State& state, const platform::SdlOptions& options) {
 }
 
 // The same board drawn whole, as after a resize or when everything on it changes at once.
-void wholeFrames(benchmark::State& state, const platform::SdlOptions& options) {
-    PlayedBoard board(state, options);
+void wholeFrames(benchmark::State& state, const platform::SdlOptions& options, int moves = 12) {
+    PlayedBoard board(state, options, moves);
     if (!board.IsOpen()) {
         return;
     }
@@ -274,6 +275,10 @@ BENCHMARK(BM_WholeFrame)
 // The same on SDL's OpenGL renderer, which keeps nothing across a present, in each of the
 // backend's ways of drawing there: every drawn frame whole into a texture copied to the screen
 // (the game's), only what changed into that texture, and every frame whole on the screen.
+// Mesa draws on the CPU here, a hundred times slower: three moves, three runs.
+constexpr int kGlMoves = 3;
+constexpr int kGlRuns = 3;
+
 void BM_GlEmptyFrame(benchmark::State& state) {
     platform::SdlOptions options;
     if (openGl(state, options)) {
@@ -284,46 +289,46 @@ BENCHMARK(BM_GlEmptyFrame)
     ->Unit(benchmark::kMicrosecond)
     ->MeasureProcessCPUTime()
     ->Iterations(300)
-    ->Repetitions(kRuns)
+    ->Repetitions(kGlRuns)
     ->ReportAggregatesOnly(true);
 
 void BM_GlDrawnFrame(benchmark::State& state, platform::SdlOptions::Unkept unkept) {
     platform::SdlOptions options;
     if (openGl(state, options)) {
         options.unkept = unkept;
-        drawnFrames(state, options);
+        drawnFrames(state, options, kGlMoves);
     }
 }
 BENCHMARK_CAPTURE(BM_GlDrawnFrame, whole_in_texture, platform::SdlOptions::Unkept::WholeInTexture)
     ->Unit(benchmark::kMicrosecond)
     ->MeasureProcessCPUTime()
     ->Iterations(1)
-    ->Repetitions(kRuns)
+    ->Repetitions(kGlRuns)
     ->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(BM_GlDrawnFrame, part_in_texture, platform::SdlOptions::Unkept::PartInTexture)
     ->Unit(benchmark::kMicrosecond)
     ->MeasureProcessCPUTime()
     ->Iterations(1)
-    ->Repetitions(kRuns)
+    ->Repetitions(kGlRuns)
     ->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(BM_GlDrawnFrame, whole_on_screen, platform::SdlOptions::Unkept::WholeOnScreen)
     ->Unit(benchmark::kMicrosecond)
     ->MeasureProcessCPUTime()
     ->Iterations(1)
-    ->Repetitions(kRuns)
+    ->Repetitions(kGlRuns)
     ->ReportAggregatesOnly(true);
 
 void BM_GlWholeFrame(benchmark::State& state) {
     platform::SdlOptions options;
     if (openGl(state, options)) {
-        wholeFrames(state, options);
+        wholeFrames(state, options, kGlMoves);
     }
 }
 BENCHMARK(BM_GlWholeFrame)
     ->Unit(benchmark::kMicrosecond)
     ->MeasureProcessCPUTime()
-    ->Iterations(300)
-    ->Repetitions(kRuns)
+    ->Iterations(30)
+    ->Repetitions(kGlRuns)
     ->ReportAggregatesOnly(true);
 
 }  // namespace
