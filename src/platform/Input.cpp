@@ -37,6 +37,26 @@ void InputFeed::RepeatKey(Key key) {
     keyWentDown_[static_cast<int>(key)] = true;
 }
 
+void InputFeed::StickAxis(bool horizontal, float value) {
+    constexpr float kPush = 0.5f;
+    constexpr float kRest = 0.25f;
+    const Key less = horizontal ? Key::PadLeft : Key::PadUp;
+    const Key more = horizontal ? Key::PadRight : Key::PadDown;
+    int& pushed = stick_[horizontal ? 0 : 1];
+    const int now = value >= kPush ? 1 : value <= -kPush ? -1 : pushed;
+    const int settled = (value > -kRest && value < kRest) ? 0 : now;
+    if (settled == pushed) {
+        return;
+    }
+    if (pushed != 0) {
+        SetKey(pushed < 0 ? less : more, false);
+    }
+    if (settled != 0) {
+        SetKey(settled < 0 ? less : more, true);
+    }
+    pushed = settled;
+}
+
 void InputFeed::BeginFrame(Input& input) {
     input.pointerPressed = false;
     input.pointerReleased = false;

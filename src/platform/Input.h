@@ -65,6 +65,10 @@ public:
     void SetKey(Key key, bool held);
     // A held key's repeat: read as another press.
     void RepeatKey(Key key);
+    // A controller's left stick, from -1 to 1 on each axis (y grows downwards, as pads report
+    // it), read as the D-pad: a direction is pushed past half way and let go below a quarter,
+    // so a stick resting near the line does not flicker.
+    void StickAxis(bool horizontal, float value);
 
     // Builds the next frame's input. A frame sees at most one press or release, so a quick tap
     // that went down and up between two frames still reads as a press and then a release.
@@ -83,6 +87,7 @@ private:
     bool key_[static_cast<int>(Key::Count)] = {};
     bool keyWasHeld_[static_cast<int>(Key::Count)] = {};
     bool keyWentDown_[static_cast<int>(Key::Count)] = {};
+    int stick_[2] = {};  // x and y pushed: -1, 0 or 1
 };
 
 }  // namespace platform

@@ -492,6 +492,48 @@ test('a storage too full for one more character still shows the player everythin
   assert.equal((await storage(page)).BEST_SCORE, 'i:40');
 });
 
+// A pad as the Gamepad API shows it: the standard layout, its buttons set by the test.
+const FAKE_PAD = () => {
+  const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
+  const pad = {
+    id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+    axes: [0, 0, 0, 0], buttons,
+  };
+  window.berrykeep_pad = (index, pressed) => {
+    buttons[index] = { pressed, touched: pressed, value: pressed ? 1 : 0 };
+    pad.timestamp += 1;
+  };
+  navigator.getGamepads = () => [pad];
+};
+
+test('the keyboard and a pad play: the focus ring, a tap and a pull, the menu', async (t) => {
+  const { page } = await openPhone(t, undefined, FAKE_PAD);
+  // The first key shows the ring on the start button; Enter presses it.
+  await page.keyboard.press('Space');
+  let state = await until(page, 'the ring on the start button', (s) => s.focus.button === 'start');
+  await page.keyboard.press('Enter');
+  state = await until(page, 'the tutorial', (s) => s.screen === 'tutorial' && s.focus.shown);
+  assert.deepEqual(state.focus.cell, [2, 2]);
+  // Space taps the focused tile through the tutorial's own check.
+  await page.keyboard.press('Space');
+  state = await until(page, 'a crop planted by key', (s) => s.turns === 1 && s.tutorialStep === 'OneHouseBuild');
+  assert.equal(cell(state.board, 2, 2), '10');
+  // The pad: left, down, then Y pulls the home the tutorial asks for at (1, 1).
+  for (const button of [14, 13, 3]) {
+    await page.evaluate((b) => window.berrykeep_pad(b, true), button);
+    await settle(page);
+    await page.evaluate((b) => window.berrykeep_pad(b, false), button);
+    await settle(page);
+  }
+  state = await until(page, 'a home pulled by the pad', (s) => s.turns === 2);
+  assert.deepEqual(state.focus.cell, [1, 1]);
+  assert.equal(cell(state.board, 1, 1)[0], '2');
+  // A touch hides the ring.
+  const at = await locate(page, 'cell 2 2');
+  await page.touchscreen.tap(at.x, at.y);
+  await until(page, 'the ring hidden by a touch', (s) => !s.focus.shown);
+});
+
 test('after the first visit the game loads and plays offline, and a new build replaces the cache', async (t) => {
   const { context, page } = await openPhone(t);
   const cached = await page.evaluate(async () => {
@@ -537,4 +579,5 @@ test('after the first visit the game loads and plays offline, and a new build re
   assert.equal(cell((await until(page, 'an offline turn', (s) => s.turns === 1)).board, 2, 2), '10');
   await shot(page, 'offline');
 });
+
 

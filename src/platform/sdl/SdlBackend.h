@@ -200,10 +200,8 @@ private:
     InputFeed feed_;
     std::int64_t fingerId_ = 0;  // the finger that is the primary pointer, while fingerDown_
     bool fingerDown_ = false;
-    // Game controllers, opened as they are plugged in; the left stick as a D-pad (-1, 0, 1).
+    // Game controllers, opened as they are plugged in.
     std::vector<_SDL_GameController*> controllers_;
-    int stickX_ = 0;
-    int stickY_ = 0;
     bool escapeWentDown_ = false;  // since the last frame began
     bool escapeReleasePending_ = false;
     bool paused_ = false;

@@ -77,11 +77,6 @@ std::optional<Key> padKey(Uint8 button) {
     }
 }
 
-// The stick pushes a direction past half way and lets it go below a quarter, so a stick
-// resting near the line does not flicker.
-constexpr int kStickPush = 16384;
-constexpr int kStickRest = 8192;
-
 }  // namespace
 
 void SdlBackend::openController(int deviceIndex) {
@@ -107,24 +102,8 @@ void SdlBackend::closeController(int instanceId) {
 }
 
 void SdlBackend::stickMoved(Uint8 axis, Sint16 value) {
-    if (axis != SDL_CONTROLLER_AXIS_LEFTX && axis != SDL_CONTROLLER_AXIS_LEFTY) {
-        return;
-    }
-    // Down is positive on the stick's y.
-    const bool horizontal = axis == SDL_CONTROLLER_AXIS_LEFTX;
-    const Key less = horizontal ? Key::PadLeft : Key::PadUp;
-    const Key more = horizontal ? Key::PadRight : Key::PadDown;
-    int& pushed = horizontal ? stickX_ : stickY_;
-    const int now = value >= kStickPush ? 1 : value <= -kStickPush ? -1 : pushed;
-    const int settled = (value > -kStickRest && value < kStickRest) ? 0 : now;
-    if (settled != pushed) {
-        if (pushed != 0) {
-            feed_.SetKey(pushed < 0 ? less : more, false);
-        }
-        if (settled != 0) {
-            feed_.SetKey(settled < 0 ? less : more, true);
-        }
-        pushed = settled;
+    if (axis == SDL_CONTROLLER_AXIS_LEFTX || axis == SDL_CONTROLLER_AXIS_LEFTY) {
+        feed_.StickAxis(axis == SDL_CONTROLLER_AXIS_LEFTX, static_cast<float>(value) / 32767.0f);
     }
 }
 

@@ -159,6 +159,7 @@ float WebBackend::BeginFrame(Scene& scene) {
     readCanvasSize();
     scene.camera.screenWidth = static_cast<float>(pixelWidth_);
     scene.camera.screenHeight = static_cast<float>(pixelHeight_);
+    readGamepads();
     feed_.BeginFrame(scene.input);
     if (sound_ != nullptr) {
         sound_->ApplyVolumes(scene.mixer);

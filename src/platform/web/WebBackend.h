@@ -15,6 +15,8 @@
 struct EmscriptenTouchEvent;
 struct EmscriptenMouseEvent;
 struct EmscriptenUiEvent;
+struct EmscriptenKeyboardEvent;
+struct EmscriptenGamepadEvent;
 
 namespace platform {
 
@@ -85,6 +87,9 @@ private:
 
     static int onTouch(int type, const EmscriptenTouchEvent* event, void* self);
     static int onMouse(int type, const EmscriptenMouseEvent* event, void* self);
+    static int onKey(int type, const EmscriptenKeyboardEvent* event, void* self);
+    static int onGamepad(int type, const EmscriptenGamepadEvent* event, void* self);
+    void readGamepads();
     static int onResize(int type, const EmscriptenUiEvent* event, void* self);
     static int onContextLost(int type, const void* reserved, void* self);
     static int onContextRestored(int type, const void* reserved, void* self);
@@ -111,6 +116,8 @@ private:
     std::vector<DrawItem> items_;
 
     InputFeed feed_;
+    bool padHeld_[8] = {};  // the standard layout's buttons the game reads, as last seen
+    bool padsSeen_ = false;
     PointerCounts counts_;
     PointerOwner owner_ = PointerOwner::None;
     long touchId_ = 0;  // the finger that is the primary pointer, while a touch owns it

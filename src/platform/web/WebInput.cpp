@@ -3,6 +3,10 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cmath>
+#include <cstring>
+#include <iterator>
+
 #include "platform/Log.h"
 #include "platform/web/WebBackend.h"
 
@@ -22,6 +26,46 @@ EM_JS(void, berrykeep_canvas_origin, (const char* selector, double* origin), {
     HEAPF64[(origin >> 3) + 1] = rect.top;
 });
 // clang-format on
+
+// The game's key for a key's code (where it sits, whatever the layout prints on it). Escape has
+// no app to quit in a page: there it is the pad's B, which closes an open menu.
+bool gameKey(const char* code, Key& key) {
+    struct Named {
+        const char* code;
+        Key key;
+    };
+    static constexpr Named kKeys[] = {
+        {"ArrowLeft", Key::Left},
+        {"ArrowRight", Key::Right},
+        {"ArrowUp", Key::Up},
+        {"ArrowDown", Key::Down},
+        {"KeyW", Key::W},
+        {"KeyA", Key::A},
+        {"KeyS", Key::S},
+        {"KeyD", Key::D},
+        {"Space", Key::Space},
+        {"Enter", Key::Enter},
+        {"NumpadEnter", Key::Enter},
+        {"Tab", Key::Tab},
+        {"ShiftLeft", Key::Shift},
+        {"ShiftRight", Key::Shift},
+        {"KeyU", Key::U},
+        {"KeyM", Key::M},
+        {"Escape", Key::PadB},
+    };
+    for (const Named& named : kKeys) {
+        if (std::strcmp(code, named.code) == 0) {
+            key = named.key;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool walks(Key key) {
+    return key == Key::Left || key == Key::Right || key == Key::Up || key == Key::Down ||
+           key == Key::W || key == Key::A || key == Key::S || key == Key::D;
+}
 
 void check(EMSCRIPTEN_RESULT result, const char* what) {
     if (result != EMSCRIPTEN_RESULT_SUCCESS) {
@@ -45,6 +89,11 @@ void WebBackend::listen() {
           "mousemove");
     check(emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &onMouse),
           "mouseup");
+    check(emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &onKey),
+          "keydown");
+    check(emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &onKey),
+          "keyup");
+    check(emscripten_set_gamepadconnected_callback(this, true, &onGamepad), "gamepadconnected");
     check(emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &onResize),
           "resize");
     check(emscripten_set_webglcontextlost_callback(canvas, this, true, &onContextLost),
@@ -63,6 +112,80 @@ int WebBackend::onMouse(int type, const EmscriptenMouseEvent* event, void* self)
     static_cast<WebBackend*>(self)->mouse(type, *event);
     // Only the press on the canvas is kept from the page (no text selection, no focus change).
     return type == EMSCRIPTEN_EVENT_MOUSEDOWN ? 1 : 0;
+}
+
+int WebBackend::onKey(int type, const EmscriptenKeyboardEvent* event, void* self) {
+    auto* backend = static_cast<WebBackend*>(self);
+    Key key{};
+    if (!gameKey(event->code, key)) {
+        return 0;  // the browser's own keys stay the browser's
+    }
+    if (type == EMSCRIPTEN_EVENT_KEYUP) {
+        backend->feed_.SetKey(key, false);
+    } else if (!event->repeat) {
+        backend->feed_.SetKey(key, true);
+    } else if (walks(key)) {
+        backend->feed_.RepeatKey(key);
+    }
+    backend->wake();
+    // preventDefault: Space does not scroll, Tab does not move the page's focus.
+    return 1;
+}
+
+int WebBackend::onGamepad(int, const EmscriptenGamepadEvent* event, void* self) {
+    Log::Info(std::string("game controller: ") + event->id);
+    static_cast<WebBackend*>(self)->wake();
+    return 0;
+}
+
+void WebBackend::readGamepads() {
+    // Pads are sampled, not announced: each frame reads the buttons of the standard layout of
+    // every pad there is, and a pad plugged in later is simply there.
+    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) {
+        return;
+    }
+    struct PadButton {
+        int index;
+        Key key;
+    };
+    static constexpr PadButton kButtons[] = {
+        {0, Key::PadA},   {1, Key::PadB},     {3, Key::PadY},     {9, Key::PadStart},
+        {12, Key::PadUp}, {13, Key::PadDown}, {14, Key::PadLeft}, {15, Key::PadRight},
+    };
+    bool held[std::size(kButtons)] = {};
+    float stickX = 0;
+    float stickY = 0;
+    const int pads = emscripten_get_num_gamepads();
+    bool any = false;
+    for (int i = 0; i < pads; ++i) {
+        EmscriptenGamepadEvent pad;
+        if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS || !pad.connected ||
+            std::strcmp(pad.mapping, "standard") != 0) {
+            continue;
+        }
+        any = true;
+        for (std::size_t b = 0; b < std::size(kButtons); ++b) {
+            held[b] = held[b] || (kButtons[b].index < pad.numButtons &&
+                                  pad.digitalButton[kButtons[b].index] != 0);
+        }
+        if (pad.numAxes >= 2 && std::fabs(pad.axis[0]) + std::fabs(pad.axis[1]) >
+                                    std::fabs(stickX) + std::fabs(stickY)) {
+            stickX = static_cast<float>(pad.axis[0]);
+            stickY = static_cast<float>(pad.axis[1]);
+        }
+    }
+    if (!any && !padsSeen_) {
+        return;
+    }
+    padsSeen_ = any;
+    for (std::size_t b = 0; b < std::size(kButtons); ++b) {
+        if (held[b] != padHeld_[b]) {
+            padHeld_[b] = held[b];
+            feed_.SetKey(kButtons[b].key, held[b]);
+        }
+    }
+    feed_.StickAxis(true, stickX);
+    feed_.StickAxis(false, stickY);
 }
 
 void WebBackend::press(Vec3 screen, PointerKind kind) {
