@@ -7,20 +7,13 @@
 //
 //   BERRYKEEP_SITE=build-web/site BERRYKEEP_TEST_OUTPUT=out node tests/web/browser.test.mjs
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { chromium } from 'playwright-core';
+import { test } from 'node:test';
+import { output, phone, site, useChromiumOnSite } from './chromium_suite.mjs';
 import { PAGE_PROBE, PROBE_AFTER_START } from './page_probe.mjs';
 import { RETURNING_PLAYER, cell, emptyCells } from './board_string.mjs';
-import { startSite } from './site_server.mjs';
 
-const site = path.resolve(process.env.BERRYKEEP_SITE || 'build-web/site');
-const output = path.resolve(process.env.BERRYKEEP_TEST_OUTPUT || 'web-test-output');
-fs.mkdirSync(output, { recursive: true });
 
-const phone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 // One world unit of the board on this screen, in CSS pixels: the view is 6.6 units wide.
 const UNIT = 360 / 6.6;
 // Emulated mouse events come this long after a touch at most; the game ignores mouse events for
@@ -30,27 +23,7 @@ const MOUSE_QUIET_MS = 900;
 let browser;
 let server;
 
-function chromiumOnPath() {
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
-    } catch {
-      // not this name
-    }
-  }
-  throw new Error('chromium not found on PATH (Debian: apt-get install chromium)');
-}
-
-before(async () => {
-  assert.ok(fs.existsSync(path.join(site, 'index.html')), `no web build in ${site}`);
-  server = await startSite(site);
-  browser = await chromium.launch({ executablePath: chromiumOnPath(), headless: true });
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+useChromiumOnSite((opened) => ({ browser, server } = opened));
 
 // A phone with a fresh profile; `storage` is put into localStorage before the game first starts,
 // and `initScript` runs in the page before the page's own scripts.

@@ -4,18 +4,11 @@
 //
 //   BERRYKEEP_SITE=build-web/site BERRYKEEP_TEST_OUTPUT=out node tests/web/layout.test.mjs
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { chromium } from 'playwright-core';
-import { startSite } from './site_server.mjs';
+import { test } from 'node:test';
+import { output, phone, site, useChromiumOnSite } from './chromium_suite.mjs';
 
-const site = path.resolve(process.env.BERRYKEEP_SITE || 'build-web/site');
-const output = path.resolve(process.env.BERRYKEEP_TEST_OUTPUT || 'web-test-output');
-fs.mkdirSync(output, { recursive: true });
 
-const phone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 // The game drops mouse events for 800 ms after a touch (the browser's emulated ones).
 const MOUSE_QUIET_MS = 900;
 
@@ -30,27 +23,7 @@ const RETURNING_PLAYER = {
 let browser;
 let server;
 
-function chromiumOnPath() {
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
-    } catch {
-      // not this name
-    }
-  }
-  throw new Error('chromium not found on PATH (Debian: apt-get install chromium)');
-}
-
-before(async () => {
-  assert.ok(fs.existsSync(path.join(site, 'index.html')), `no web build in ${site}`);
-  server = await startSite(site);
-  browser = await chromium.launch({ executablePath: chromiumOnPath(), headless: true });
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+useChromiumOnSite((opened) => ({ browser, server } = opened));
 
 const dump = async (page) => JSON.parse(await page.evaluate(() => window.berrykeep_dump()));
 

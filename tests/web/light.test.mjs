@@ -5,32 +5,16 @@
 //
 //   BERRYKEEP_SITE=build-web/site BERRYKEEP_TEST_OUTPUT=out node tests/web/light.test.mjs
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { chromium } from 'playwright-core';
-import { startSite } from './site_server.mjs';
+import { test } from 'node:test';
+import { output, phone, site, useChromiumOnSite } from './chromium_suite.mjs';
 
-const site = path.resolve(process.env.BERRYKEEP_SITE || 'build-web/site');
-const output = path.resolve(process.env.BERRYKEEP_TEST_OUTPUT || 'web-test-output');
-fs.mkdirSync(output, { recursive: true });
-const phone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 
 let browser;
 let server;
 
-before(async () => {
-  server = await startSite(site);
-  const chromiumPath = execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'],
-    { encoding: 'utf8' }).trim();
-  browser = await chromium.launch({ executablePath: chromiumPath, headless: true });
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+useChromiumOnSite((opened) => ({ browser, server } = opened));
 
 const hook = async (page, name, ...args) => JSON.parse(await page.evaluate(
   ([fn, rest]) => window[fn](...rest), [name, args]));
