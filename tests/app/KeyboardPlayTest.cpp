@@ -2,6 +2,7 @@
 // the same tutorial checks as a touch, Tab through the shown buttons, the menu keys.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -143,5 +144,57 @@ dump
     EXPECT_EQ(r.dumps[1]["focus"]["cell"], focusAt(1, 1));
     EXPECT_EQ(cell(r.dumps[1], 1, 1).substr(0, 1), "2");
 }
+
+struct OnlyOneDevice {
+    const char* device;
+    std::vector<std::string> moves;
+    std::vector<std::string> actions;
+};
+
+class WholeGamesByOneDeviceTest : public ::testing::TestWithParam<OnlyOneDevice> {};
+
+// From a first start to a default game lost, with nothing but the one device: moves and taps
+// or pulls picked at random (a fixed sequence), the state read after each. Refused moves, the
+// game-over panel and the restart that follows are reached the same way.
+TEST_P(WholeGamesByOneDeviceTest, PlayFromTheTutorialToAGameOver) {
+    const OnlyOneDevice& only = GetParam();
+    std::mt19937 pick(1);
+    std::string script;
+    for (int i = 0; i < 3000; ++i) {
+        script += std::string(only.device) + " " + only.moves[pick() % only.moves.size()] + "\n";
+        script += std::string(only.device) + " " + only.actions[pick() % only.actions.size()] +
+                  "\nframes 3\ndump\n";
+    }
+    TempDir data;
+    const ScriptRun r = ScriptRun::Headless(script, {"--data-dir", data.Path(), "--seed", "5"});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    bool leftTheTutorial = false;
+    bool over = false;
+    int gamesLost = 0;
+    for (const nlohmann::json& dump : r.dumps) {
+        leftTheTutorial = leftTheTutorial || dump["tutorialStep"] == "Completed";
+        const bool nowOver = dump["isGameOver"] == true;
+        if (nowOver && !over) {
+            ++gamesLost;
+            EXPECT_EQ(dump["gameOver"]["heading"], "Game over");
+        }
+        over = nowOver;
+    }
+    EXPECT_TRUE(leftTheTutorial);
+    // The tutorial's own game can be lost once it is completed; every later one is a default
+    // game.
+    EXPECT_GE(gamesLost, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, WholeGamesByOneDeviceTest,
+                         ::testing::Values(OnlyOneDevice{"key",
+                                                         {"right", "up", "left", "down"},
+                                                         {"space", "space", "shift+space", "u"}},
+                                           OnlyOneDevice{"pad",
+                                                         {"right", "up", "left", "down"},
+                                                         {"a", "a", "y", "a+up"}}),
+                         [](const ::testing::TestParamInfo<OnlyOneDevice>& info) {
+                             return std::string(info.param.device);
+                         });
 
 }  // namespace
