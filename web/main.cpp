@@ -27,6 +27,9 @@ namespace {
 
 // How long a still screen sleeps before it looks again for a change nothing announced.
 constexpr double kIdleLook = 0.25;
+// How often a still screen looks while a game controller is there: a frame's time, so that a
+// press, which the browser does not announce, is neither late nor missed.
+constexpr double kPadLook = 1.0 / 60.0;
 
 // Log lines go to the browser's console at their level.
 // clang-format off
@@ -151,9 +154,12 @@ void look(void*);
 // while has passed. Behind the "turn your phone" screen the delayed calls wait with the game.
 void sleep() {
     Game& g = *game;
-    const double idle = g.turnPhone->Shown()
-                            ? kIdleLook
-                            : std::max(0.0, std::min(kIdleLook, g.scene.NextDelayedCallIn()));
+    double idle = g.turnPhone->Shown()
+                      ? kIdleLook
+                      : std::max(0.0, std::min(kIdleLook, g.scene.NextDelayedCallIn()));
+    if (g.backend->PadConnected()) {
+        idle = std::min(idle, kPadLook);
+    }
     g.asleep = true;
     g.sleepTimer = emscripten_set_timeout(&look, idle * 1000.0, nullptr);
 }

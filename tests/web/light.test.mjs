@@ -31,9 +31,12 @@ async function waitFor(page, what, check, timeout = 10000) {
   }
 }
 
-async function openGame(t) {
+async function openGame(t, initScript) {
   const context = await browser.newContext(phone);
   t.after(() => context.close());
+  if (initScript) {
+    await context.addInitScript(initScript);
+  }
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
@@ -51,6 +54,33 @@ async function tapButton(page, name) {
   const at = await hook(page, 'berrykeep_locate', name);
   await page.touchscreen.tap(at.x, at.y);
 }
+
+// A pad is sampled, never announced: while one is there a still screen still draws nothing, but
+// looks at every frame's time, so a short press is taken at once.
+test('with a pad there a still screen looks every frame, and a short press is seen', async (t) => {
+  const { page } = await openGame(t, () => {
+    const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
+    const pad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0, axes: [0, 0, 0, 0], buttons };
+    window.berrykeep_pad = (index, pressed) => {
+      buttons[index] = { pressed, touched: pressed, value: pressed ? 1 : 0 };
+      pad.timestamp += 1;
+    };
+    navigator.getGamepads = () => [pad];
+  });
+  await asleep(page);
+  await page.waitForTimeout(600);  // the last easings come to rest
+  const still = await hook(page, 'berrykeep_frames');
+  await page.waitForTimeout(1000);
+  const later = await hook(page, 'berrykeep_frames');
+  assert.equal(later.drawn, still.drawn, 'a still screen was drawn again');
+  assert.ok(later.run - still.run >= 20, `only ${later.run - still.run} looks in a second with a pad there`);
+  // A press of A shorter than the idle look shows the focus ring.
+  await page.evaluate(() => window.berrykeep_pad(0, true));
+  await page.waitForTimeout(200);
+  await page.evaluate(() => window.berrykeep_pad(0, false));
+  await waitFor(page, 'the ring shown by the pad', async () =>
+    JSON.parse(await page.evaluate(() => window.berrykeep_dump())).focus.shown, 3000);
+});
 
 test('a first visit fetches each file once, the music only after the first frame', async (t) => {
   server.requests.length = 0;

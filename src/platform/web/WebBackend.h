@@ -58,6 +58,9 @@ public:
     // Whether the last Draw showed anything new. A frame that would look exactly like the one on
     // the canvas is not drawn again, so the page can stop asking for frames while nothing moves.
     [[nodiscard]] bool LastFrameChanged() const { return lastFrameChanged_; }
+    // A game controller was there at the last frame. Pads are sampled, never announced, so a
+    // page asleep with one must keep looking, or a press would wait for the next idle look.
+    [[nodiscard]] bool PadConnected() const { return padsSeen_; }
     // Called whenever something the scene has not seen yet happens (a touch, the page shown, a
     // resize, the WebGL context back): a sleeping page wakes for it.
     void OnWake(std::function<void()> wake) { wake_ = std::move(wake); }
