@@ -50,6 +50,18 @@ async function openGame(t, initScript) {
 
 const asleep = (page) => waitFor(page, 'a still screen', async () => (await hook(page, 'berrykeep_frames')).asleep);
 
+// A second of a still screen once it has come to rest: the frame counts before and after; none
+// of its frames may be drawn.
+async function aStillSecond(page) {
+  await asleep(page);
+  await page.waitForTimeout(600);  // the last easings come to rest
+  const still = await hook(page, 'berrykeep_frames');
+  await page.waitForTimeout(1000);
+  const later = await hook(page, 'berrykeep_frames');
+  assert.equal(later.drawn, still.drawn, 'a still screen was drawn again');
+  return { still, later };
+}
+
 async function tapButton(page, name) {
   const at = await hook(page, 'berrykeep_locate', name);
   await page.touchscreen.tap(at.x, at.y);
@@ -67,12 +79,7 @@ test('with a pad there a still screen looks every frame, and a short press is se
     };
     navigator.getGamepads = () => [pad];
   });
-  await asleep(page);
-  await page.waitForTimeout(600);  // the last easings come to rest
-  const still = await hook(page, 'berrykeep_frames');
-  await page.waitForTimeout(1000);
-  const later = await hook(page, 'berrykeep_frames');
-  assert.equal(later.drawn, still.drawn, 'a still screen was drawn again');
+  const { still, later } = await aStillSecond(page);
   assert.ok(later.run - still.run >= 20, `only ${later.run - still.run} looks in a second with a pad there`);
   // A press of A shorter than the idle look shows the focus ring.
   await page.evaluate(() => window.berrykeep_pad(0, true));
@@ -125,12 +132,7 @@ test('a first visit fetches each file once, the music only after the first frame
 
 test('a still screen draws nothing and sleeps; a touch wakes it at once', async (t) => {
   const { page } = await openGame(t);
-  await asleep(page);
-  await page.waitForTimeout(600);  // the last easings come to rest
-  const still = await hook(page, 'berrykeep_frames');
-  await page.waitForTimeout(1000);
-  const later = await hook(page, 'berrykeep_frames');
-  assert.equal(later.drawn, still.drawn, 'a still screen was drawn again');
+  const { still, later } = await aStillSecond(page);
   // It looks again four times a second, no more.
   assert.ok(later.run - still.run <= 6, `${later.run - still.run} frames run in a second of stillness`);
 
