@@ -9,7 +9,7 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { test } from 'node:test';
-import { output, phone, site, useChromiumOnSite } from './chromium_suite.mjs';
+import { locate, output, phone, seedStorage, site, useChromiumOnSite } from './chromium_suite.mjs';
 import { PAGE_PROBE, PROBE_AFTER_START } from './page_probe.mjs';
 import { RETURNING_PLAYER, cell, emptyCells } from './board_string.mjs';
 
@@ -35,15 +35,7 @@ async function openPhone(t, storage, initScript) {
     await context.addInitScript(initScript);
   }
   if (storage) {
-    await context.addInitScript((values) => {
-      if (location.protocol === 'http:' && !sessionStorage.getItem('seeded')) {
-        sessionStorage.setItem('seeded', '1');
-        localStorage.clear();
-        for (const [key, value] of Object.entries(values)) {
-          localStorage.setItem(key, value);
-        }
-      }
-    }, storage);
+    await seedStorage(context, storage);
   }
   const page = await context.newPage();
   const problems = [];
@@ -84,12 +76,6 @@ const savedValues = (page) => page.evaluate(() => {
   const journal = localStorage.getItem('berrykeep.pendingWrite');
   return { ...localStorage, ...Object.fromEntries(journal ? JSON.parse(journal) : []) };
 });
-
-async function locate(page, name) {
-  const at = JSON.parse(await page.evaluate((what) => window.berrykeep_locate(what), name));
-  assert.ok(at, `nothing called ${name} on the screen`);
-  return at;
-}
 
 async function until(page, what, check, timeout = 5000) {
   const end = Date.now() + timeout;

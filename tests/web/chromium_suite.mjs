@@ -41,3 +41,24 @@ export function useChromiumOnSite(opened) {
     await server?.close();
   });
 }
+
+// Puts `values` into the site's localStorage before the game first starts, once per context (a
+// reload keeps what the game wrote since).
+export async function seedStorage(context, values) {
+  await context.addInitScript((seeded) => {
+    if (location.protocol === 'http:' && !sessionStorage.getItem('seeded')) {
+      sessionStorage.setItem('seeded', '1');
+      localStorage.clear();
+      for (const [key, value] of Object.entries(seeded)) {
+        localStorage.setItem(key, value);
+      }
+    }
+  }, values);
+}
+
+// Where the game shows something called `name`, in CSS pixels.
+export async function locate(page, name) {
+  const at = JSON.parse(await page.evaluate((what) => window.berrykeep_locate(what), name));
+  assert.ok(at, `nothing called ${name} on the screen`);
+  return at;
+}

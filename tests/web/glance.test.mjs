@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { test } from 'node:test';
-import { output, phone, site, useChromiumOnSite } from './chromium_suite.mjs';
+import { locate, output, phone, seedStorage, site, useChromiumOnSite } from './chromium_suite.mjs';
 
 
 let browser;
@@ -59,15 +59,7 @@ async function until(page, what, check, timeout = 8000) {
 async function continueGame(t, storage) {
   const context = await browser.newContext(phone);
   t.after(() => context.close());
-  await context.addInitScript((values) => {
-    if (location.protocol === 'http:' && !sessionStorage.getItem('seeded')) {
-      sessionStorage.setItem('seeded', '1');
-      localStorage.clear();
-      for (const [key, value] of Object.entries(values)) {
-        localStorage.setItem(key, value);
-      }
-    }
-  }, storage);
+  await seedStorage(context, storage);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
@@ -82,8 +74,7 @@ async function continueGame(t, storage) {
 }
 
 async function tap(page, name) {
-  const at = JSON.parse(await page.evaluate((what) => window.berrykeep_locate(what), name));
-  assert.ok(at, `nothing called ${name} on the screen`);
+  const at = await locate(page, name);
   await page.touchscreen.tap(at.x, at.y);
 }
 

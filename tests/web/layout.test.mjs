@@ -6,7 +6,8 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { test } from 'node:test';
-import { output, phone, site, useChromiumOnSite } from './chromium_suite.mjs';
+import { cell } from './board_string.mjs';
+import { locate, output, phone, seedStorage, site, useChromiumOnSite } from './chromium_suite.mjs';
 
 
 // The game drops mouse events for 800 ms after a touch (the browser's emulated ones).
@@ -36,12 +37,6 @@ async function dumpWhenReady(page) {
   }
 }
 
-async function locate(page, name) {
-  const at = JSON.parse(await page.evaluate((what) => window.berrykeep_locate(what), name));
-  assert.ok(at, `nothing called ${name} on the screen`);
-  return at;
-}
-
 async function until(page, what, check, timeout = 5000) {
   const end = Date.now() + timeout;
   let state;
@@ -55,20 +50,10 @@ async function until(page, what, check, timeout = 5000) {
   assert.fail(`${what}: still not so after ${timeout} ms; the game is at ${JSON.stringify(state)}`);
 }
 
-const cell = (board, x, y) => board.substr(2 + 2 * (x * 5 + y), 2);
-
 async function openReturningPlayer(t) {
   const context = await browser.newContext(phone);
   t.after(() => context.close());
-  await context.addInitScript((values) => {
-    if (!sessionStorage.getItem('seeded')) {
-      sessionStorage.setItem('seeded', '1');
-      localStorage.clear();
-      for (const [key, value] of Object.entries(values)) {
-        localStorage.setItem(key, value);
-      }
-    }
-  }, RETURNING_PLAYER);
+  await seedStorage(context, RETURNING_PLAYER);
   const page = await context.newPage();
   await page.goto(server.url);
   await until(page, 'the game running', (s) => s.frame > 2, 30000);
