@@ -145,7 +145,7 @@ bool runFrame() {
     if (!g.storageAsked) {
         keepStorageWhenItMatters();
     }
-    return !g.backend->LastFrameChanged() && g.backend->IsOpen();
+    return !g.backend->LastFrameChanged() && g.backend->InputSettled() && g.backend->IsOpen();
 }
 
 void look(void*);

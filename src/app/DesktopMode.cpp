@@ -130,7 +130,7 @@ int RunDesktop(const Tuning& tuning, const std::string& assets, std::istream* sc
             // wakes it at once and a still screen costs nothing: it wakes for input, a window
             // event, a signal, a delayed call that is due or a frame something asked for.
             const double spent = std::chrono::duration<double>(Clock::now() - started).count();
-            if (!backend.LastFrameChanged()) {
+            if (!backend.LastFrameChanged() && backend.Feed().Settled()) {
                 const double idle = scene.NextWakeIn();
                 if (idle > spent) {
                     backend.WaitForEvents(idle - spent);

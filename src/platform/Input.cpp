@@ -68,11 +68,11 @@ void InputFeed::BeginFrame(Input& input) {
         reported_ = next.down;
         input.pointerPressed = next.down;
         input.pointerReleased = !next.down;
-        // While more transitions wait, the pointer is shown where this one happened.
-        if (!pending_.empty()) {
-            input.pointerPosition = next.position;
-        }
+        // A press or release is seen where it happened; a move after it in the same frame waits
+        // for the next one, or a quick pull would be pressed where the finger had got to.
+        input.pointerPosition = next.position;
     }
+    movePending_ = input.pointerPosition.x != position_.x || input.pointerPosition.y != position_.y;
     input.pointerHeld = reported_;
     for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
         input.keyHeld[k] = key_[k];

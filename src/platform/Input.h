@@ -73,6 +73,9 @@ public:
     // Builds the next frame's input. A frame sees at most one press or release, so a quick tap
     // that went down and up between two frames still reads as a press and then a release.
     void BeginFrame(Input& input);
+    // Whether the frames have seen everything the events did: when not, a loop that would sleep
+    // runs another frame first.
+    [[nodiscard]] bool Settled() const { return pending_.empty() && !movePending_; }
 
 private:
     struct Transition {
@@ -84,6 +87,7 @@ private:
     bool down_ = false;      // as the events left it
     bool reported_ = false;  // as the frames have seen it so far
     std::deque<Transition> pending_;
+    bool movePending_ = false;  // the pointer moved after the transition this frame saw
     bool key_[static_cast<int>(Key::Count)] = {};
     bool keyWasHeld_[static_cast<int>(Key::Count)] = {};
     bool keyWentDown_[static_cast<int>(Key::Count)] = {};

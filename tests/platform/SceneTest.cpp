@@ -204,12 +204,29 @@ TEST(InputFeedTest, AQuickTapBetweenTwoFramesIsStillAPressThenARelease) {
     EXPECT_TRUE(input.pointerPressed);
     EXPECT_FALSE(input.pointerReleased);
     EXPECT_TRUE(input.pointerHeld);
+    EXPECT_FALSE(feed.Settled());  // a sleeping loop must run the frame with the release
     feed.BeginFrame(input);
     EXPECT_FALSE(input.pointerPressed);
     EXPECT_TRUE(input.pointerReleased);
     EXPECT_FALSE(input.pointerHeld);
     feed.BeginFrame(input);
     EXPECT_FALSE(input.pointerPressed || input.pointerReleased || input.pointerHeld);
+    EXPECT_TRUE(feed.Settled());
+}
+
+TEST(InputFeedTest, APressIsSeenWhereItHappenedAndAMoveInTheSameFrameInTheNext) {
+    InputFeed feed;
+    Input input;
+    feed.PointerDown({10, 10, 0});
+    feed.PointerMove({10, 90, 0});
+    feed.BeginFrame(input);
+    EXPECT_TRUE(input.pointerPressed);
+    EXPECT_EQ(input.pointerPosition.y, 10);
+    EXPECT_FALSE(feed.Settled());
+    feed.BeginFrame(input);
+    EXPECT_FALSE(input.pointerPressed);
+    EXPECT_EQ(input.pointerPosition.y, 90);
+    EXPECT_TRUE(feed.Settled());
 }
 
 TEST(CameraTest, ScreenAndWorldMapBothWaysThroughALetterBox) {

@@ -58,6 +58,8 @@ public:
     // Whether the last Draw showed anything new. A frame that would look exactly like the one on
     // the canvas is not drawn again, so the page can stop asking for frames while nothing moves.
     [[nodiscard]] bool LastFrameChanged() const { return lastFrameChanged_; }
+    // The frames have seen every press, release and move so far (see InputFeed::Settled).
+    [[nodiscard]] bool InputSettled() const { return feed_.Settled(); }
     // A game controller was there at the last frame. Pads are sampled, never announced, so a
     // page asleep with one must keep looking, or a press would wait for the next idle look.
     [[nodiscard]] bool PadConnected() const { return padsSeen_; }

@@ -78,6 +78,23 @@ TEST_F(GestureTest, APullCountsWhereverThePointerIsReleased) {
     EXPECT_EQ(Cell(4, 2), "00");
 }
 
+// A slow phone can deliver a finger's press and most of its pull before the next frame: the
+// press still counts where the finger went down, so the quick pull pulls the pressed tile
+// instead of tapping the one the finger had reached.
+TEST_F(GestureTest, APullThatMovesBeforeTheFirstFrameStillPullsThePressedTile) {
+    const platform::Vec3 at = parts.CellCentre(2, 2);
+    const platform::Vec3 above{at.x, at.y + 1.2f, 0};  // over (2, 3)
+    backend.PointerDown(*scene, at);
+    backend.PointerMove(*scene, above);
+    Frame();
+    Frame();
+    backend.PointerUp(*scene, above);
+    Frame();
+    EXPECT_EQ(Cell(2, 2), "21");
+    EXPECT_EQ(Cell(2, 3), "00");
+    EXPECT_EQ(Refusals(), 0);
+}
+
 TEST_F(GestureTest, ATapReleasedOverAnotherTileOrAPressOffTheBoardDoesNothingSilently) {
     const int turns = Data().turns;
     Drag(2, 2, 1.25f, 0);   // sideways onto (3, 2)
