@@ -160,6 +160,27 @@ test('first start: the tutorial board, drawn at the pixel ratio; a tap plants, a
   });
   assert.deepEqual(await canvas(), { width: 720, height: 1280, cssWidth: 360, cssHeight: 640 });
   await shot(page, 'start');
+  // An installed game opens on its manifest's background and the browser's bar takes the theme
+  // colour: both are the page's paper, so the start flashes no other colour.
+  const colours = await page.evaluate(async () => {
+    const manifest = await (await fetch(document.querySelector('link[rel=manifest]').href)).json();
+    const probe = document.createElement('div');
+    document.body.append(probe);
+    const rgb = (colour) => {
+      probe.style.color = colour;
+      return getComputedStyle(probe).color;
+    };
+    const found = {
+      page: getComputedStyle(document.body).backgroundColor,
+      meta: rgb(document.querySelector('meta[name=theme-color]').content),
+      theme: rgb(manifest.theme_color),
+      splash: rgb(manifest.background_color),
+    };
+    probe.remove();
+    return found;
+  });
+  const paper = 'rgb(250, 240, 222)';
+  assert.deepEqual(colours, { page: paper, meta: paper, theme: paper, splash: paper });
 
   state = await startGame(page, 'tutorial');
   assert.equal(state.isTutorial, true);
