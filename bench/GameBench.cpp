@@ -23,10 +23,11 @@ void BM_TurnCycle(benchmark::State& state) {
 BENCHMARK(BM_TurnCycle);
 
 // One turn as the balance simulator plays it: the greedy player's choice, the action and its
-// turn cycle, then the one frame the simulator runs after each turn, in which every effect
-// still in flight (popups, flying berries, particles of the turns before) moves on.
+// turn cycle, then the one frame the simulator runs after each turn, in which the berries still
+// flying from the turns before move on. Like the simulator it makes no effects nobody sees.
 void BM_SimulatedTurn(benchmark::State& state) {
     BenchScene bench;
+    bench.Manager().effectsShown = false;
     const std::unique_ptr<Strategy> greedy = MakeStrategy("greedy", 7);
     for (auto _ : state) {
         state.PauseTiming();

@@ -123,6 +123,8 @@ SimulationResult Simulate(const Tuning& tuning, const SimulationOptions& options
         platform::HeadlessBackend backend;
         const GameSceneParts parts = BuildGameScene(scene, tuning);
         FieldManager& manager = *parts.fieldManager;
+        // Nothing is drawn here, so the effects nobody sees are not made.
+        manager.effectsShown = options.effectsShown;
         manager.ExitStartScreen();
         platform::RunFrame(scene, backend);
         std::size_t objectsAtStart = 0;

@@ -14,6 +14,9 @@ struct SimulationOptions {
     std::string histogramPath;  // an SVG chart of the game lengths, when set
     bool checkInvariants = false;
     int turnLimit = 20000;  // a game still running then is cut short and reported
+    // The pop-ups, bursts and flying berries nobody sees are left out unless this is set; a seed
+    // plays the same games either way.
+    bool effectsShown = false;
 };
 
 struct SimulationResult {

@@ -12,8 +12,8 @@ namespace {
 using Action = Restriction::ActionType;
 
 // The moves the rules would accept now, judged from the tiles without acting.
-std::vector<Move> legalMoves(const FieldManager& manager) {
-    std::vector<Move> moves;
+void legalMoves(const FieldManager& manager, std::vector<Move>& moves) {
+    moves.clear();
     const GameData* data = manager.ReadGameData();
     const bool canBuild = data->crops >= FieldManager::HumanPrice;
     data->fields.ForEach([&](FieldBase& field, int, int) {
@@ -39,7 +39,6 @@ std::vector<Move> legalMoves(const FieldManager& manager) {
                 break;
         }
     });
-    return moves;
 }
 
 class RandomStrategy final : public Strategy {
@@ -47,15 +46,16 @@ public:
     explicit RandomStrategy(std::uint64_t seed) : random_(seed) {}
 
     Move Choose(const FieldManager& manager) override {
-        const std::vector<Move> moves = legalMoves(manager);
-        if (moves.empty()) {
+        legalMoves(manager, moves_);
+        if (moves_.empty()) {
             return {};
         }
-        return moves[std::uniform_int_distribution<std::size_t>(0, moves.size() - 1)(random_)];
+        return moves_[std::uniform_int_distribution<std::size_t>(0, moves_.size() - 1)(random_)];
     }
 
 private:
     std::mt19937_64 random_;
+    std::vector<Move> moves_;  // kept for its room
 };
 
 // Plants, harvests, builds and upgrades sensibly: chests first, then strengthen the home that
@@ -64,6 +64,8 @@ class GreedyStrategy final : public Strategy {
 public:
     Move Choose(const FieldManager& manager) override {
         const GameData* data = manager.ReadGameData();
+        // Asked once a turn, not once a move: the number of homes and each tile's threat.
+        const int homeCount = homes(*data);
         Move best;
         int bestScore = -1000000;
         auto consider = [&](FieldBase& field, Action action, int score) {
@@ -72,7 +74,8 @@ public:
                 best = {&field, action};
             }
         };
-        for (const Move& move : legalMoves(manager)) {
+        legalMoves(manager, moves_);
+        for (const Move& move : moves_) {
             FieldBase& field = *move.field;
             const int danger = threat(manager, field);
             switch (field.fieldType()) {
@@ -88,7 +91,7 @@ public:
                 case FieldType::Empty:
                     if (move.action == Action::Raise) {
                         consider(field, move.action,
-                                 homes(*data) < 3 ? 350 + 60 * danger : 150 + 60 * danger);
+                                 homeCount < 3 ? 350 + 60 * danger : 150 + 60 * danger);
                     } else {
                         consider(field, move.action, 200 - 80 * danger);
                     }
@@ -103,8 +106,16 @@ public:
 private:
     // Monsters and coming monsters beside the tile.
     static int threat(const FieldManager& manager, const FieldBase& field) {
+        static const std::vector<Int2> circle = Patterns::Circle();
+        const FieldGrid& fields = manager.ReadGameData()->fields;
         int count = 0;
-        for (FieldBase* near : manager.GetTargetFields(field.x, field.y, Patterns::Circle())) {
+        for (const Int2& offset : circle) {
+            const int x = field.x + offset.x;
+            const int y = field.y + offset.y;
+            if (FieldManager::IsOutOfBounds(fields, x, y)) {
+                continue;
+            }
+            const FieldBase* near = fields.Get(x, y);
             if (near->fieldType() == FieldType::Monster ||
                 (near->fieldType() == FieldType::Empty && near->customValue > 0)) {
                 ++count;
@@ -120,6 +131,8 @@ private:
         });
         return count;
     }
+
+    std::vector<Move> moves_;  // kept for its room
 };
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/Simulator.h"
+#include "app/Tuning.h"
 #include "support/ScriptRun.h"
 
 namespace {
@@ -49,6 +51,26 @@ TEST(SimulatorTest, TheSameSeedPlaysTheSameGames) {
     const std::string second = run("--simulate 10 --seed 9", b);
     auto spread = [](const std::string& report) { return report.substr(0, report.find("speed")); };
     EXPECT_EQ(spread(first), spread(second));
+}
+
+// Flying berries draw from the game's random source as they are released, frame by frame, so
+// leaving out what nobody sees must leave every draw in its place.
+TEST(SimulatorTest, EffectsLeftOutPlayTheSameGames) {
+    const Tuning tuning = Tuning::Load(std::string(BERRYKEEP_SOURCE_ASSETS) + "/tuning.json");
+    for (const char* strategy : {"greedy", "random"}) {
+        SimulationOptions options;
+        options.games = 12;
+        options.strategy = strategy;
+        options.seed = 5;
+        std::ostringstream errors;
+        const SimulationResult unseen = Simulate(tuning, options, errors);
+        options.effectsShown = true;
+        const SimulationResult shown = Simulate(tuning, options, errors);
+        EXPECT_EQ(unseen.turns, shown.turns) << strategy;
+        EXPECT_EQ(unseen.scores, shown.scores) << strategy;
+        EXPECT_GT(unseen.totalTurns, 12 * 20) << strategy;
+        EXPECT_EQ(errors.str(), "");
+    }
 }
 
 TEST(SimulatorTest, BadOptionsAreRefused) {

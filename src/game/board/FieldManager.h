@@ -65,6 +65,10 @@ public:
         audioTurnMonsterReady, audioBerryStart, audioBerryEnd, music, AudioChestSpawn,
         AudioChestUse, AudioChestDelete, AudioMenuExpanding;
     bool forceFirstTimeSetup = false;
+    // Off while the balance simulator plays, where nothing is drawn: no pop-ups, result lines,
+    // bursts or flying berries are made. What they draw from the game's random source is still
+    // drawn, at the same moments, so a seed plays the same game either way.
+    bool effectsShown = true;
 
     // The attack-range overlays, one per cell; filled when the start screen is left.
     std::vector<std::vector<platform::Handle<HumanArea>>> humanArea;

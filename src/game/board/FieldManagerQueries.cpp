@@ -81,14 +81,16 @@ void FieldManager::CreateCropTransporter(int amount, platform::Vec3 worldPosStar
     if (!cropTransporterTemplate.IsSet()) {
         return;
     }
+    // Made unseen too: its berries draw their random offsets as they are released.
     platform::SceneObject& object = scene().Instantiate(cropTransporterTemplate);
     if (CropTransporter* transporter = object.GetComponent<CropTransporter>()) {
+        transporter->berriesShown = effectsShown;
         transporter->Send(*this, amount, worldPosStart, worldPosEnd);
     }
 }
 
 void FieldManager::CreateGainPopup(platform::Vec3 pos, int amount, platform::Color color) {
-    if (!gainPopupTemplate.IsSet()) {
+    if (!effectsShown || !gainPopupTemplate.IsSet()) {
         return;
     }
     platform::SceneObject& object = scene().Instantiate(gainPopupTemplate);
@@ -103,7 +105,7 @@ void FieldManager::CreateGainPopup(platform::Vec3 pos, int amount) {
 }
 
 void FieldManager::CreateResultLabel(platform::Vec3 pos, const std::string& line) {
-    if (!resultLabelTemplate.IsSet()) {
+    if (!effectsShown || !resultLabelTemplate.IsSet()) {
         return;
     }
     platform::SceneObject& object = scene().Instantiate(resultLabelTemplate);

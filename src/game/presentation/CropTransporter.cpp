@@ -58,10 +58,12 @@ void CropTransporter::Update() {
 
 void CropTransporter::release() {
     // Without a berry template the berry still flies, unseen, so the timing and sounds hold.
-    platform::SceneObject& berry = cropSingleTemplate.IsSet()
-                                       ? scene().Instantiate(cropSingleTemplate)
-                                       : scene().CreateObject("SingleCrop");
-    berry.SetParent(&gameObject());
+    platform::SceneObject* berry = nullptr;
+    if (berriesShown) {
+        berry = cropSingleTemplate.IsSet() ? &scene().Instantiate(cropSingleTemplate)
+                                           : &scene().CreateObject("SingleCrop");
+        berry->SetParent(&gameObject());
+    }
     singleCrops.emplace_back(berry, platform::Vec2{0.3f, 0.3f}, platform::Vec2{1.0f, 0.4f});
     amount -= 1;
     if (FieldManager* manager = fieldManager.get()) {

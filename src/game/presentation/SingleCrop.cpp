@@ -11,9 +11,9 @@ float spread(float amplitude) {
 
 }  // namespace
 
-SingleCrop::SingleCrop(platform::SceneObject& object, platform::Vec2 startAmplitude,
+SingleCrop::SingleCrop(platform::SceneObject* object, platform::Vec2 startAmplitude,
                        platform::Vec2 endAmplitude)
-    : instance(&object) {
+    : instance(object) {
     // Separate statements keep the draws in their order.
     const float startX = spread(startAmplitude.x);
     const float startY = spread(startAmplitude.y);

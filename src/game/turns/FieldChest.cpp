@@ -182,7 +182,8 @@ void FieldChest::DeleteChest() {
 
 void FieldChest::animateChest() {
     ChestAnimator* animator = chestAnimator.get();
-    if (animator == nullptr) {
+    // Unseen, the picture goes with the tile instead of flying off for three seconds.
+    if (animator == nullptr || (fieldManager && !fieldManager->effectsShown)) {
         return;
     }
     // Off the tile, so that the flight outlives the tile's object.

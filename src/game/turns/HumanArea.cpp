@@ -67,10 +67,26 @@ int HumanArea::ChooseEntry(int damageOnItself, const std::vector<bool>& dirs) {
 }
 
 void HumanArea::UpdateTexture(int damageOnItself, const std::vector<bool>& dirs) {
-    const auto chosen = static_cast<std::size_t>(ChooseEntry(damageOnItself, dirs));
-    for (std::size_t i = 0; i < texVars.size(); ++i) {
-        if (platform::SceneObject* shown = texVars[i].get()) {
-            shown->SetActive(i == chosen);
-        }
+    const int chosen = ChooseEntry(damageOnItself, dirs);
+    // Every cell asks every turn and most keep their shape, so only a change touches the
+    // shapes; the first call sets them all, whatever the template left shown.
+    if (chosen == shownEntry) {
+        return;
     }
+    auto show = [this](int entry, bool active) {
+        if (entry >= 0 && static_cast<std::size_t>(entry) < texVars.size()) {
+            if (platform::SceneObject* shape = texVars[static_cast<std::size_t>(entry)].get()) {
+                shape->SetActive(active);
+            }
+        }
+    };
+    if (shownEntry < 0) {
+        for (std::size_t i = 0; i < texVars.size(); ++i) {
+            show(static_cast<int>(i), false);
+        }
+    } else {
+        show(shownEntry, false);
+    }
+    show(chosen, true);
+    shownEntry = chosen;
 }

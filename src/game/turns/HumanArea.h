@@ -26,4 +26,7 @@ public:
 
     // The entry shown for a cell, or 0 for an uncovered one.
     [[nodiscard]] static int ChooseEntry(int damageOnItself, const std::vector<bool>& dirs);
+
+private:
+    int shownEntry = -1;  // none set yet
 };

@@ -17,5 +17,6 @@ inline constexpr platform::Vec3 kBerryCounterPoint{0, -6.3f, 0};
 inline constexpr platform::Vec3 kPassiveYieldPoint{0, -6, 0};
 
 // Moves the emitter (by its parent, which carries the effect's placement) over the tile's top
-// face and fires a burst of 10 to 19 particles. Nothing happens without a tile or an emitter.
+// face and fires a burst of 10 to 19 particles. Nothing happens without a tile or an emitter;
+// with effects not shown only the burst's size is drawn.
 void BurstOver(const FieldBase* tile, platform::ParticleEmitter* emitter);
