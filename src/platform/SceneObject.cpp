@@ -45,6 +45,11 @@ void SceneObject::SetParent(SceneObject* newParent) {
     }
     parent_ = newParent;
     if (parent_ != nullptr) {
+        // Objects are built by the hundred in a turn, most with a few children: room for four
+        // at once saves growing the list one step at a time.
+        if (parent_->children_.capacity() == 0) {
+            parent_->children_.reserve(4);
+        }
         parent_->children_.push_back(this);
     }
 }
@@ -101,6 +106,9 @@ float SceneObject::worldRotation() const {
 void SceneObject::attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
     Component& ref = *component;
+    if (components_.capacity() == 0) {
+        components_.reserve(4);  // as with children
+    }
     components_.push_back(std::move(component));
     scene_->registerComponent(ref);
 }

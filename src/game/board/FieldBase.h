@@ -1,5 +1,7 @@
 #pragma once
 
+#include <typeinfo>
+
 #include "game/board/FieldType.h"
 #include "platform/Component.h"
 #include "platform/Handle.h"
@@ -68,3 +70,13 @@ private:
     float popupLerp = 0;
     float shakeLeft = 0;
 };
+
+// The tile as the class of its kind, or none. A tile is nearly always exactly of that class,
+// which its type tells at a glance; anything else takes the full cast.
+template <class Kind>
+[[nodiscard]] Kind* AsKind(FieldBase& field) {
+    if (typeid(field) == typeid(Kind)) {
+        return static_cast<Kind*>(&field);
+    }
+    return dynamic_cast<Kind*>(&field);
+}

@@ -190,7 +190,7 @@ std::vector<T*> FieldManager::GetTargetFields(FieldType fieldType, int x, int y,
         if (field == nullptr || field->fieldType() != fieldType) {
             continue;
         }
-        if (T* typed = dynamic_cast<T*>(field)) {
+        if (T* typed = AsKind<T>(*field)) {
             found.push_back(typed);
         } else {
             // A tile of the kind that is not of the kind's class is a wiring fault.

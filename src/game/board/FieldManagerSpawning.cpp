@@ -36,7 +36,7 @@ FieldBase* FieldManager::GetEmptyFieldAbleToSpawnOn() const {
     std::vector<FieldBase*> candidates;
     gameData->fields.ForEach([&candidates](FieldBase& field, int, int) {
         if (field.fieldType() == FieldType::Empty) {
-            auto* empty = dynamic_cast<FieldEmpty*>(&field);
+            auto* empty = AsKind<FieldEmpty>(field);
             if (empty != nullptr && empty->AbleToSpawnOn()) {
                 candidates.push_back(&field);
             }

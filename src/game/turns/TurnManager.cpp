@@ -1,5 +1,7 @@
 #include "game/turns/TurnManager.h"
 
+#include <array>
+
 #include "game/board/FieldBase.h"
 #include "game/board/FieldManager.h"
 #include "game/board/GameData.h"
@@ -34,7 +36,7 @@ void sweepKind(GameData& gameData, FieldType type, Visit&& visit) {
         if (field.fieldType() != type) {
             return;
         }
-        if (auto* kind = dynamic_cast<Kind*>(&field)) {
+        if (auto* kind = AsKind<Kind>(field)) {
             visit(*kind, x, y);
         }
     });
@@ -190,8 +192,17 @@ GameData* TurnManager::UpdateHumanArea(GameData* gameData) {
         return nullptr;
     }
     const FieldGrid& fields = gameData->fields;
-    auto covered = [&fields](int x, int y) {
-        return !FieldManager::IsOutOfBounds(fields, x, y) && fields.Get(x, y)->damageByHuman > 0;
+    // Each cell is read once; its neighbours' coverage comes from this table.
+    constexpr int n = FieldManager::fieldDimensions;
+    std::array<std::array<bool, n + 2>, n + 2> cover{};
+    for (int x = 0; x < n; ++x) {
+        for (int y = 0; y < n; ++y) {
+            const FieldBase* field = fields.Get(x, y);
+            cover[x + 1][y + 1] = field != nullptr && field->damageByHuman > 0;
+        }
+    }
+    auto covered = [&cover](int x, int y) {
+        return x >= -1 && y >= -1 && x <= n && y <= n && cover[x + 1][y + 1];
     };
     auto& overlays = FieldManager::Instance().humanArea;
     std::vector<bool> dirs(4);  // left, up, right, down
@@ -229,7 +240,7 @@ GameData* TurnManager::UpdateTextures(GameData* gameData) {
     }
     sweep(*gameData, [](FieldBase& field, int, int) {
         if (field.fieldType() == FieldType::Monster) {
-            if (auto* monster = dynamic_cast<FieldMonster*>(&field);
+            if (auto* monster = AsKind<FieldMonster>(field);
                 monster != nullptr && monster->UpdateTextureAndIndicator()) {
                 monsterReadyCount += 1;
             }
