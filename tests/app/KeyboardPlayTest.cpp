@@ -145,6 +145,53 @@ dump
     EXPECT_EQ(cell(r.dumps[1], 1, 1).substr(0, 1), "2");
 }
 
+// A pad has no Tab. Below the board's bottom row its D-pad reaches the skip button while a turn
+// can only be skipped, and in the open menu it goes along the buttons shown.
+TEST_F(KeyboardPlayTest, APadReachesTheSkipButtonAndTheMenusButtons) {
+    // One home, unripe crops and no berries: nothing can be used.
+    std::string board = "5521";
+    for (int i = 1; i < 25; ++i) {
+        board += "10";
+    }
+    PrepareSavedGame(data.Path(), board, 0);
+    const ScriptRun r = run(R"(pad a
+pad a
+frames 60
+pad up
+dump
+pad down
+pad down
+pad down
+dump
+pad a
+frames 30
+dump
+pad start
+frames 60
+dump
+pad right
+pad right
+dump
+pad a
+frames 10
+pad left
+dump
+)");
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    ASSERT_EQ(r.dumps.size(), 6u);
+    EXPECT_EQ(r.dumps[0]["skipTurn"], true);
+    EXPECT_EQ(r.dumps[0]["focus"]["cell"], focusAt(2, 2));
+    EXPECT_EQ(r.dumps[1]["focus"]["button"], "skip");
+    // A presses it: the turn passes.
+    EXPECT_EQ(r.dumps[2]["turns"], 11);
+    // Start opens the menu on its first button; right goes on to the next ones, A presses one.
+    EXPECT_EQ(r.dumps[3]["screen"], "menu");
+    EXPECT_EQ(r.dumps[3]["focus"]["button"], "restart");
+    EXPECT_EQ(r.dumps[4]["focus"]["button"], "music");
+    EXPECT_EQ(r.dumps[5]["music"], false);
+    EXPECT_EQ(r.dumps[5]["focus"]["button"], "menu");
+}
+
 struct OnlyOneDevice {
     const char* device;
     std::vector<std::string> moves;

@@ -64,8 +64,13 @@ void KeyboardPlay::snapToTile(const FieldManager& manager) {
     }
 }
 
-void KeyboardPlay::moveOnBoard(const FieldManager& manager, int dx, int dy) {
+void KeyboardPlay::moveFocus(const FieldManager& manager, int dx, int dy) {
+    // A pad has no Tab: with the board at rest (the menu, the game-over panel, the start screen)
+    // its directions go along the shown buttons in Tab order.
     if (!manager.TakesMoves()) {
+        if (!onBoard()) {
+            stepButton(dx < 0 || dy > 0 ? -1 : 1);
+        }
         return;
     }
     if (!onBoard()) {
@@ -79,6 +84,16 @@ void KeyboardPlay::moveOnBoard(const FieldManager& manager, int dx, int dy) {
             cellX_ = x;
             cellY_ = y;
             return;
+        }
+    }
+    // Below the bottom row, the skip button while it is offered: of the buttons a turn may need,
+    // the one the pad's Start and B do not reach.
+    if (dy < 0) {
+        const platform::SceneObject* skip = Menu::Instance().skipTurnButton.get();
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            if (skip != nullptr && buttons[i].get() == skip && shownButton(static_cast<int>(i))) {
+                button_ = static_cast<int>(i);
+            }
         }
     }
 }
@@ -204,7 +219,7 @@ void KeyboardPlay::Update() {
     if (tab) {
         stepButton(shift ? -1 : 1);
     } else if (dx != 0 || dy != 0) {
-        moveOnBoard(*manager, dx, dy);
+        moveFocus(*manager, dx, dy);
     } else if (padPress && !onBoard()) {
         press(*manager, false);
     } else if (padPress) {

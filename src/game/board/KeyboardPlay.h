@@ -42,7 +42,7 @@ private:
     [[nodiscard]] bool onBoard() const { return button_ < 0; }
     [[nodiscard]] FieldBase* focusedTile(const FieldManager& manager) const;
     [[nodiscard]] bool shownButton(int index) const;
-    void moveOnBoard(const FieldManager& manager, int dx, int dy);
+    void moveFocus(const FieldManager& manager, int dx, int dy);
     void snapToTile(const FieldManager& manager);
     void stepButton(int step);
     void settleFocus(const FieldManager& manager);
