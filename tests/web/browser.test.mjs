@@ -9,7 +9,7 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { test } from 'node:test';
-import { locate, output, phone, seedStorage, site, useChromiumOnSite } from './chromium_suite.mjs';
+import { gameRunning, locate, output, phone, seedStorage, site, useChromiumOnSite } from './chromium_suite.mjs';
 import { PAGE_PROBE, PROBE_AFTER_START } from './page_probe.mjs';
 import { RETURNING_PLAYER, cell, emptyCells } from './board_string.mjs';
 
@@ -56,14 +56,7 @@ async function openPhone(t, storage, initScript) {
 
 async function load(page, navigate) {
   await navigate();
-  await page.waitForFunction(() => {
-    try {
-      const state = JSON.parse(window.berrykeep_dump());
-      return state !== null && state.frame > 2;
-    } catch {
-      return false;
-    }
-  }, null, { timeout: 30000 });
+  await gameRunning(page);
   await page.evaluate(PROBE_AFTER_START);
 }
 

@@ -62,3 +62,15 @@ export async function locate(page, name) {
   assert.ok(at, `nothing called ${name} on the screen`);
   return at;
 }
+
+// Resolves once the game runs: its dump answers and it has run a few frames.
+export async function gameRunning(page, timeout = 30000) {
+  await page.waitForFunction(() => {
+    try {
+      const state = JSON.parse(window.berrykeep_dump());
+      return state !== null && state.frame > 2;
+    } catch {
+      return false;
+    }
+  }, null, { timeout });
+}
