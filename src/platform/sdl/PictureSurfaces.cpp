@@ -7,10 +7,104 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/Log.h"
 
 namespace platform {
+namespace {
+
+// Where one output pixel samples its source along one axis: between `first` and the next, so
+// much (of 256) of the next. Pixel centres are mapped onto pixel centres.
+struct Tap {
+    int first = 0;
+    int next = 0;
+    std::uint32_t weight = 0;
+};
+
+std::vector<Tap> taps(int from, int to) {
+    std::vector<Tap> out(static_cast<std::size_t>(to));
+    const double step = static_cast<double>(from) / to;
+    for (int i = 0; i < to; ++i) {
+        const double at = std::clamp((i + 0.5) * step - 0.5, 0.0, from - 1.0);
+        Tap& tap = out[static_cast<std::size_t>(i)];
+        tap.first = static_cast<int>(at);
+        tap.next = std::min(tap.first + 1, from - 1);
+        tap.weight = static_cast<std::uint32_t>(std::lround((at - tap.first) * 256));
+        if (tap.weight == 256) {
+            tap = {tap.next, tap.next, 0};
+        }
+    }
+    return out;
+}
+
+// Each of the four bytes of two words mixed, `weight` (of 256) of the second.
+inline std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
+    if (weight == 0 || a == b) {
+        return a;
+    }
+    const std::uint32_t keep = 256 - weight;
+    const std::uint32_t rb = ((a & 0x00FF00FFu) * keep + (b & 0x00FF00FFu) * weight) >> 8;
+    const std::uint32_t ag = ((a >> 8) & 0x00FF00FFu) * keep + ((b >> 8) & 0x00FF00FFu) * weight;
+    return (rb & 0x00FF00FFu) | (ag & 0xFF00FF00u);
+}
+
+const std::uint32_t* rowOf(const SDL_Surface* surface, int y) {
+    return reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(surface->pixels) +
+                                                  static_cast<std::ptrdiff_t>(y) * surface->pitch);
+}
+
+// A linear stretch that works out each distinct source row across once: a picture stretched
+// tall (a panel behind a whole screen) has long runs of equal rows, and each output row between
+// two equal rows is a copy of that row stretched across.
+SDL_Surface* stretchLinear(const SDL_Surface* source, int width, int height) {
+    SDL_Surface* out =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (out == nullptr) {
+        return nullptr;
+    }
+    const std::vector<Tap> across = taps(source->w, width);
+    const std::vector<Tap> down = taps(source->h, height);
+    const std::size_t rowBytes = static_cast<std::size_t>(source->w) * 4;
+    // Each source row's stretched copy, made when first needed and shared by equal rows.
+    std::vector<int> stretchedAs(static_cast<std::size_t>(source->h), -1);
+    std::vector<std::vector<std::uint32_t>> stretched;
+    auto stretchedRow = [&](int y) -> const std::uint32_t* {
+        int& index = stretchedAs[static_cast<std::size_t>(y)];
+        if (index < 0 && y > 0 && stretchedAs[static_cast<std::size_t>(y - 1)] >= 0 &&
+            std::memcmp(rowOf(source, y), rowOf(source, y - 1), rowBytes) == 0) {
+            index = stretchedAs[static_cast<std::size_t>(y - 1)];
+        }
+        if (index < 0) {
+            index = static_cast<int>(stretched.size());
+            std::vector<std::uint32_t>& row =
+                stretched.emplace_back(static_cast<std::size_t>(width));
+            const std::uint32_t* from = rowOf(source, y);
+            for (int x = 0; x < width; ++x) {
+                const Tap& tap = across[static_cast<std::size_t>(x)];
+                row[static_cast<std::size_t>(x)] = mix(from[tap.first], from[tap.next], tap.weight);
+            }
+        }
+        return stretched[static_cast<std::size_t>(index)].data();
+    };
+    for (int y = 0; y < height; ++y) {
+        const Tap& tap = down[static_cast<std::size_t>(y)];
+        auto* to = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(out->pixels) +
+                                                    static_cast<std::ptrdiff_t>(y) * out->pitch);
+        const std::uint32_t* upper = stretchedRow(tap.first);
+        const std::uint32_t* lower = tap.weight != 0 ? stretchedRow(tap.next) : upper;
+        if (upper == lower) {
+            std::memcpy(to, upper, static_cast<std::size_t>(width) * 4);
+            continue;
+        }
+        for (int x = 0; x < width; ++x) {
+            to[x] = mix(upper[x], lower[x], tap.weight);
+        }
+    }
+    return out;
+}
+
+}  // namespace
 
 SDL_Surface* TurnedSurface(SDL_Surface* source, float degrees) {
     const float radians = degrees * 3.14159265358979f / 180.0f;
@@ -119,10 +213,8 @@ bool IsFullyTransparent(SDL_Surface* surface) {
 SDL_Surface* ScaleSmoothly(SDL_Surface* source, int width, int height) {
     SDL_Surface* current = source;
     while (current->w >= 2 * width && current->h >= 2 * height) {
-        SDL_Surface* half = SDL_CreateRGBSurfaceWithFormat(0, current->w / 2, current->h / 2, 32,
-                                                           SDL_PIXELFORMAT_ARGB8888);
-        if (half == nullptr || SDL_SoftStretchLinear(current, nullptr, half, nullptr) != 0) {
-            SDL_FreeSurface(half);
+        SDL_Surface* half = stretchLinear(current, current->w / 2, current->h / 2);
+        if (half == nullptr) {
             break;
         }
         if (current != source) {
@@ -130,12 +222,7 @@ SDL_Surface* ScaleSmoothly(SDL_Surface* source, int width, int height) {
         }
         current = half;
     }
-    SDL_Surface* result =
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (result != nullptr && SDL_SoftStretchLinear(current, nullptr, result, nullptr) != 0) {
-        SDL_FreeSurface(result);
-        result = nullptr;
-    }
+    SDL_Surface* result = stretchLinear(current, width, height);
     if (current != source) {
         SDL_FreeSurface(current);
     }

@@ -62,11 +62,8 @@ SdlBackend::SdlBackend(std::string assetsDirectory, SdlOptions options)
     textures_ = std::make_unique<SdlTextures>(renderer_, assets_ + "/sprites",
                                               directPixels().pixels != nullptr);
     texts_ = std::make_unique<SdlTexts>(renderer_, assets_ + "/fonts");
+    // The audio device and the game controllers are opened after the first frame is shown.
     sound_ = std::make_unique<SdlSound>(assets_ + "/sounds");
-    // Pads already plugged in arrive as added devices at the first frame, as later ones do.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-        Log::Warning(std::string("no game controllers: ") + SDL_GetError());
-    }
     readOutputSize();
     lastCounter_ = SDL_GetPerformanceCounter();
 }
@@ -75,10 +72,9 @@ SdlBackend::~SdlBackend() {
     for (SDL_GameController* pad : controllers_) {
         SDL_GameControllerClose(pad);
     }
-    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) {
+    if (lateStarted_) {
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
-    sound_.reset();
     texts_.reset();
     textures_.reset();
     if (frame_ != nullptr) {
@@ -90,6 +86,8 @@ SdlBackend::~SdlBackend() {
     if (window_ != nullptr) {
         SDL_DestroyWindow(window_);
     }
+    // The window is gone before the sound is closed, which waits for the device's last buffers.
+    sound_.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
         SDL_Quit();
@@ -183,7 +181,21 @@ void SdlBackend::readOutputSize() {
     pixelHeight_ = std::max(pixelHeight_, 1);
 }
 
+void SdlBackend::startAfterFirstFrame() {
+    lateStarted_ = true;
+    if (sound_ != nullptr) {
+        sound_->Open();
+    }
+    // Pads already plugged in arrive as added devices now, as later ones do.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        Log::Warning(std::string("no game controllers: ") + SDL_GetError());
+    }
+}
+
 float SdlBackend::BeginFrame(Scene& scene) {
+    if (drawn_ && !lateStarted_) {
+        startAfterFirstFrame();
+    }
     readOutputSize();
     if (cursorShown_ != scene.systemCursorVisible) {
         cursorShown_ = scene.systemCursorVisible;

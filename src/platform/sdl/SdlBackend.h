@@ -82,6 +82,7 @@ public:
     [[nodiscard]] bool IsOpen() const { return renderer_ != nullptr; }
     // The window is SDL's offscreen or dummy one, which nobody sees.
     [[nodiscard]] bool Windowless() const;
+    // Whether sound is heard: the audio device is opened by the frame after the first one shown.
     [[nodiscard]] bool HasAudio() const;
     // Sounds heard now, and the volume (0..1) a source plays at or -1 when it plays nowhere.
     [[nodiscard]] int PlayingCount() const;
@@ -138,6 +139,8 @@ public:
 
 private:
     bool openWindow();
+    // What the first frame does not need: the audio device, and the game controllers.
+    void startAfterFirstFrame();
     void handleEvent(const SDL_Event& event, Scene& scene);
     void setPaused(Scene& scene, bool paused);
     void openController(int deviceIndex);
@@ -210,6 +213,7 @@ private:
     int pixelHeight_ = 0;
     std::uint64_t lastCounter_ = 0;
     bool drawn_ = false;
+    bool lateStarted_ = false;
     bool lastFrameChanged_ = true;
     bool cursorShown_ = true;
     bool mustRedraw_ = true;  // the window was resized or uncovered

@@ -20,7 +20,6 @@
 #include "platform/sdl/FramePlan.h"
 #include "platform/sdl/Quad.h"
 #include "platform/sdl/SdlBackend.h"
-#include "platform/sdl/SdlSound.h"
 #include "platform/sdl/SdlTexts.h"
 #include "platform/sdl/SdlTextures.h"
 
@@ -135,9 +134,6 @@ void SdlBackend::Draw(const Scene& scene) {
     }
     SDL_RenderPresent(renderer_);
     drawn_ = true;
-    if (sound_ != nullptr) {
-        sound_->StartReading();  // the music, now that there is something to look at
-    }
 }
 
 void SdlBackend::fill(const PixelRect& area, Rgb color) {

@@ -16,13 +16,20 @@ namespace {
 constexpr int kVoices = 32;
 constexpr int kBufferFrames = 1024;
 
-// The callback holds the same lock while it mixes, so the voices never change under it.
+// The callback holds the same lock while it mixes, so the voices never change under it. Before
+// the device is open there is no callback to keep out.
 class DeviceLock {
 public:
     explicit DeviceLock(SDL_AudioDeviceID device) : device_(device) {
-        SDL_LockAudioDevice(device_);
+        if (device_ != 0) {
+            SDL_LockAudioDevice(device_);
+        }
     }
-    ~DeviceLock() { SDL_UnlockAudioDevice(device_); }
+    ~DeviceLock() {
+        if (device_ != 0) {
+            SDL_UnlockAudioDevice(device_);
+        }
+    }
     DeviceLock(const DeviceLock&) = delete;
     DeviceLock& operator=(const DeviceLock&) = delete;
 
@@ -56,6 +63,13 @@ SdlSound::SdlSound(std::string directory) : directory_(std::move(directory)) {
     voices_.resize(kVoices);
     sum_.resize(static_cast<std::size_t>(kBufferFrames * kSoundChannels));
     streamed_.resize(sum_.size());
+}
+
+void SdlSound::Open() {
+    if (tried_) {
+        return;
+    }
+    tried_ = true;
     device_ = openDevice(&SdlSound::mixCallback, this);
     if (device_ == 0) {
         // No sound card (a server, a container): the dummy driver keeps the game going silently.
@@ -68,6 +82,7 @@ SdlSound::SdlSound(std::string directory) : directory_(std::move(directory)) {
         return;
     }
     SDL_PauseAudioDevice(device_, 0);
+    StartReading();
 }
 
 SdlSound::~SdlSound() {
@@ -131,6 +146,9 @@ void SdlSound::mix(std::int16_t* out, int samples) {
 }
 
 void SdlSound::StartReading() {
+    if (device_ == 0) {
+        return;
+    }
     std::vector<std::string> clips;
     clips.swap(toRead_);
     for (const std::string& clip : clips) {
@@ -198,7 +216,7 @@ void SdlSound::stopLocked(const AudioSource& source) {
 }
 
 void SdlSound::Play(const AudioSource& source) {
-    if (device_ == 0 || source.clip.empty()) {
+    if ((tried_ && device_ == 0) || source.clip.empty()) {
         return;
     }
     const std::string& name = source.clip;
@@ -261,7 +279,7 @@ void SdlSound::Play(const AudioSource& source) {
 }
 
 void SdlSound::Stop(const AudioSource& source) {
-    if (device_ == 0) {
+    if (tried_ && device_ == 0) {
         return;
     }
     DeviceLock lock(device_);
@@ -269,7 +287,7 @@ void SdlSound::Stop(const AudioSource& source) {
 }
 
 void SdlSound::ApplyVolumes(const AudioMixer& mixer) {
-    if (device_ == 0) {
+    if (tried_ && device_ == 0) {
         return;
     }
     StartReading();
@@ -303,7 +321,7 @@ int SdlSound::PlayingCount() const {
 }
 
 float SdlSound::VolumeOf(const AudioSource& source) const {
-    if (device_ == 0) {
+    if (tried_ && device_ == 0) {
         return -1;
     }
     DeviceLock lock(device_);

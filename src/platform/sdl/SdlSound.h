@@ -16,10 +16,12 @@ namespace platform {
 class AudioMixer;
 
 // Sound on SDL's own audio device, mixed here. Each source plays on one voice at a time (playing
-// it again starts it over); its volume follows the source and the mixer on every frame. A
-// looping source (the music) is opened once the first frame is on the screen and decoded a piece
-// at a time as it plays, so the game neither waits for it at the start nor at the end. Without an
-// audio device everything here quietly does nothing.
+// it again starts it over); its volume follows the source and the mixer on every frame. The
+// device is opened only once the first frame is on the screen (sounds played before then start
+// with it), and a looping source (the music) is opened then too and decoded a piece at a time
+// as it plays, so the game neither waits for sound at the start nor, when it quits before any,
+// at the end: closing a device waits for its last buffers to drain. Without an audio device
+// everything here quietly does nothing.
 class SdlSound {
 public:
     explicit SdlSound(std::string directory);
@@ -27,14 +29,15 @@ public:
     SdlSound(const SdlSound&) = delete;
     SdlSound& operator=(const SdlSound&) = delete;
 
+    // Opens the audio device, once; the sounds played so far start now.
+    void Open();
     [[nodiscard]] bool IsOpen() const { return device_ != 0; }
     void Play(const AudioSource& source);
     void Stop(const AudioSource& source);
     // Applies the current volumes to the voices still playing, so switches are heard at once.
     void ApplyVolumes(const AudioMixer& mixer);
 
-    // Opens the loops played since the last call. The backend calls it once a frame is on the
-    // screen, so that opening the music never slows the first one down.
+    // Opens the loops played since the last call, once the device is open.
     void StartReading();
 
     // Voices heard now (a loop not yet opened is not yet); for tests and diagnostics.
@@ -69,6 +72,7 @@ private:
 
     std::string directory_;
     std::uint32_t device_ = 0;
+    bool tried_ = false;  // Open was called: without a device now, sound stays off
     // Everything below is shared with the callback, under the device lock. A null clip could not
     // be read.
     std::map<std::string, std::unique_ptr<const SoundClip>, std::less<>> clips_;

@@ -251,6 +251,7 @@ TEST_F(SdlBackendTest, APadPluggedInWhileTheGameRunsIsPickedUp) {
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     SdlBackend& backend = Open();
     Scene scene;
+    RunFrame(scene, backend);
     backend.BeginFrame(scene);
     // SDL's virtual controller, plugged in after the window opened.
     SDL_VirtualJoystickDesc desc{};
@@ -321,13 +322,15 @@ AudioSource& MakeSource(Scene& scene, const std::string& clip, bool loop) {
 }
 
 // A short tune (the berry chime, 0.4 s) and a backend with (dummy) sound that the scene plays
-// through.
+// through, its first frame shown.
 class SdlSoundTest : public SdlBackendTest {
 protected:
     void SetUp() override {
         SdlBackendTest::SetUp();
         CopySound("tune", "berry_end");
-        ASSERT_TRUE(Open().HasAudio());
+        RunFrame(scene, Open());
+        backend_->BeginFrame(scene);
+        ASSERT_TRUE(backend_->HasAudio());
         scene.audio = backend_.get();
     }
 
@@ -370,6 +373,31 @@ TEST_F(SdlSoundTest, ALoopPlaysAtTheMixersVolumeUntilStoppedAndAClickEnds) {
     music.Stop();
     EXPECT_EQ(backend_->VolumeOf(music), -1);
     EXPECT_EQ(backend_->PlayingCount(), 0);
+}
+
+// The first frame waits for nothing it does not show: the audio device and the pads are opened
+// by the frame after it, and what was played before then starts with the device.
+TEST_F(SdlBackendTest, SoundAndPadsAreOpenedOnlyOnceTheFirstFrameIsShown) {
+    CopySound("tune", "berry_end");
+    CopySound("tick", "field_tap");
+    SdlBackend& backend = Open();
+    Scene scene;
+    scene.audio = &backend;
+    auto& music = MakeSource(scene, "tune", true);
+    auto& click = MakeSource(scene, "tick", false);
+    music.Play();
+    click.Play();
+    RunFrame(scene, backend);
+    EXPECT_FALSE(backend.HasAudio());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER), 0u);
+    EXPECT_EQ(backend.PlayingCount(), 0);
+
+    RunFrame(scene, backend);
+    ASSERT_TRUE(backend.HasAudio());
+    EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+    EXPECT_EQ(backend.PlayingCount(), 2);
+    EXPECT_FLOAT_EQ(backend.VolumeOf(music), 1);
+    scene.audio = nullptr;
 }
 
 TEST_F(SdlSoundTest, MusicWhoseSourceIsGoneStopsAndAMissingClipWarnsOnce) {
