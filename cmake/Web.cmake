@@ -98,7 +98,7 @@ set_property(TARGET berrykeep_app PROPERTY SOURCES ${berrykeep_app_sources})
 berrykeep_sources(WEB_SOURCES src/platform/web)
 list(FILTER WEB_SOURCES EXCLUDE REGEX "WebVorbis\\.cpp$")
 add_library(berrykeep_web STATIC ${WEB_SOURCES})
-target_link_libraries(berrykeep_web PUBLIC berrykeep_platform PRIVATE berrykeep_stb)
+target_link_libraries(berrykeep_web PUBLIC berrykeep_platform)
 
 set(berrykeep_site "${CMAKE_BINARY_DIR}/site")
 file(MAKE_DIRECTORY "${berrykeep_site}")

@@ -213,6 +213,9 @@ int main() {
     game->backend->OnWake([] { wake(); });
     game->menu = platform::Handle<Menu>(game->scene.FindFirst<Menu>());
     berrykeep_page_ready(drawable ? 1 : 0);
+    // The first frame is drawn now rather than at the next animation frame: the browser shows
+    // it at its next paint all the same, and the start screen is there a frame sooner.
+    runFrame();
     emscripten_set_main_loop(frame, 0, true);
     return 0;
 }

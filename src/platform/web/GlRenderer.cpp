@@ -93,6 +93,8 @@ GlRenderer::GlRenderer(const char* canvasSelector) {
     attributes.premultipliedAlpha = EM_TRUE;
     attributes.preserveDrawingBuffer = EM_TRUE;  // screenshots read the last frame
     attributes.majorVersion = 1;
+    // Plain WebGL 1 is all it draws with; turning every extension on costs the first frame.
+    attributes.enableExtensionsByDefault = EM_FALSE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
         emscripten_webgl_create_context(canvasSelector, &attributes);
     if (context <= 0 ||
@@ -256,6 +258,19 @@ GlTexture GlRenderer::Upload(const std::uint8_t* rgba, int width, int height) {
         }
         scratch_[i + 3] = static_cast<std::uint8_t>(alpha);
     }
+    texture = NewBoundTexture();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 scratch_.data());
+    texture.width = width;
+    texture.height = height;
+    return texture;
+}
+
+GlTexture GlRenderer::NewBoundTexture() {
+    GlTexture texture;
+    if (!IsOpen()) {
+        return texture;
+    }
     flush();
     glGenTextures(1, &texture.id);
     glBindTexture(GL_TEXTURE_2D, texture.id);
@@ -264,11 +279,7 @@ GlTexture GlRenderer::Upload(const std::uint8_t* rgba, int width, int height) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 scratch_.data());
     boundTexture_ = texture.id;
-    texture.width = width;
-    texture.height = height;
     texture.generation = generation_;
     return texture;
 }

@@ -53,6 +53,9 @@ public:
 
     // Straight-alpha RGBA rows, top row first; the texture keeps them premultiplied.
     [[nodiscard]] GlTexture Upload(const std::uint8_t* rgba, int width, int height);
+    // A texture left bound, for pixels the browser hands to WebGL itself (a decoded picture, a
+    // canvas), premultiplied; the caller gives its size.
+    [[nodiscard]] GlTexture NewBoundTexture();
     void Release(GlTexture& texture);
 
 private:

@@ -76,7 +76,9 @@ namespace platform {
 
 WebBackend::WebBackend(Scene& scene, WebOptions options)
     : scene_(scene), options_(std::move(options)) {
-    // The canvas has its size before the context is made, so its buffers are made once.
+    // The canvas has its size before the context is made, so its buffers are made once. The
+    // page may have sized it and made the context already (web/index.html does).
+    emscripten_get_canvas_element_size(options_.canvas.c_str(), &pixelWidth_, &pixelHeight_);
     readCanvasSize();
     renderer_ = std::make_unique<GlRenderer>(options_.canvas.c_str());
     textures_ = std::make_unique<WebTextures>(*renderer_, options_.assets + "/sprites");

@@ -109,6 +109,7 @@ private:
     void wake();
     void readCanvasSize();
     [[nodiscard]] Vec3 cssToScreen(double x, double y) const;
+    [[nodiscard]] bool picturesReady();
     void drawItem(const DrawItem& item, const Camera& camera);
     void drawMesh(const MeshDrawer& mesh, const Camera& camera);
 

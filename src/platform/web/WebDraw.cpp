@@ -97,6 +97,12 @@ void WebBackend::Draw(const Scene& scene) {
     if (!mustRedraw_ && look.Value() == lastLook_) {
         return;
     }
+    if (!picturesReady()) {
+        // The browser is still decoding a picture this frame shows: the canvas keeps the frame
+        // before (or stays hidden behind the loading screen), and the next frame looks again.
+        lastFrameChanged_ = true;
+        return;
+    }
     lastLook_ = look.Value();
     mustRedraw_ = false;
     lastFrameChanged_ = true;
@@ -109,7 +115,33 @@ void WebBackend::Draw(const Scene& scene) {
     if (++drawnFrames_ == 1) {
         berrykeep_first_frame_drawn();
         sound_->FirstFrameDrawn();
+        textures_->DecodeTheRest();
     }
+}
+
+bool WebBackend::picturesReady() {
+    // Every picture is asked for, so that all of a frame's decodes start at once.
+    bool ready = true;
+    for (const DrawItem& item : items_) {
+        const Sprite* sprite = nullptr;
+        switch (item.kind) {
+            case DrawItem::Kind::Sprite:
+                sprite = &static_cast<const SpriteDrawer&>(*item.component).sprite;
+                break;
+            case DrawItem::Kind::Particles:
+                sprite = &static_cast<const ParticleEmitter&>(*item.component).sprite;
+                break;
+            case DrawItem::Kind::Mesh:
+                sprite = &static_cast<const MeshDrawer&>(*item.component).sprite;
+                break;
+            default:
+                break;  // texts have no picture
+        }
+        if (sprite != nullptr && sprite->IsSet() && !textures_->Ready(sprite->name)) {
+            ready = false;
+        }
+    }
+    return ready;
 }
 
 void WebBackend::drawItem(const DrawItem& item, const Camera& camera) {

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "platform/DrawRules.h"
 
@@ -21,6 +20,13 @@ EM_JS(void, berrykeep_font_load, (const char* path), {
     try {
         const bytes = FS.readFile(UTF8ToString(path));
         const face = new FontFace("BerryKeep", bytes, { weight: "100 900" });
+        // A face made from bytes is often ready at once (Chromium reads it on the spot): then
+        // the very first frame has its texts.
+        if (face.status === "loaded") {
+            document.fonts.add(face);
+            ready();
+            return;
+        }
         face.load().then((loaded) => {
             document.fonts.add(loaded);
             ready();
@@ -43,16 +49,21 @@ EM_JS(void, berrykeep_text_draw, (const char* utf8, int lineHeight, int bold, in
     const state = Module.berrykeepText;
     if (!state.canvas) {
         state.canvas = document.createElement("canvas");
-        state.context = state.canvas.getContext("2d", { willReadFrequently: true });
+        state.context = state.canvas.getContext("2d");
     }
     const canvas = state.canvas;
     const context = state.context;
     const font = (px) => (bold ? "bold " : "") + px + "px BerryKeep, sans-serif";
-    // The font size whose line spacing is the wanted line height.
-    context.font = font(100);
-    const probe = context.measureText("Hg");
-    const ascent100 = probe.fontBoundingBoxAscent || 93;
-    const descent100 = probe.fontBoundingBoxDescent || 24;
+    // The font size whose line spacing is the wanted line height, from the face's measures at
+    // 100 px (measured once for each weight of each font).
+    const key = (bold ? "bold " : "") + state.fontGeneration;
+    state.metrics = state.metrics || {};
+    if (!state.metrics[key]) {
+        context.font = font(100);
+        const probe = context.measureText("Hg");
+        state.metrics[key] = [probe.fontBoundingBoxAscent || 93, probe.fontBoundingBoxDescent || 24];
+    }
+    const [ascent100, descent100] = state.metrics[key];
     const px = lineHeight * 100 / (ascent100 + descent100);
     const ascent = ascent100 * px / 100;
     const lines = UTF8ToString(utf8).split("\n");
@@ -75,9 +86,13 @@ EM_JS(void, berrykeep_text_draw, (const char* utf8, int lineHeight, int bold, in
     HEAP32[(size >> 2) + 1] = height;
 });
 
-EM_JS(void, berrykeep_text_pixels, (unsigned char* out, int width, int height), {
-    const data = Module.berrykeepText.context.getImageData(0, 0, width, height).data;
-    HEAPU8.set(data, out);
+// The drawn text goes to the bound texture straight from the canvas, premultiplied as the
+// canvas keeps it (reading its pixels back into the page cost more than drawing them).
+EM_JS(void, berrykeep_text_upload, (), {
+    const gl = GLctx;
+    gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, true);
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, Module.berrykeepText.canvas);
+    gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
 });
 // clang-format on
 
@@ -136,11 +151,13 @@ const WebTexts::Rendered* WebTexts::Get(const std::string& text, float lineHeigh
     }
     int size[2] = {0, 0};
     berrykeep_text_draw(text.c_str(), pixels, bold ? 1 : 0, alignCode(align), size);
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size[0]) *
-                                   static_cast<std::size_t>(size[1]) * 4);
-    berrykeep_text_pixels(rgba.data(), size[0], size[1]);
     Rendered rendered;
-    rendered.texture = renderer_.Upload(rgba.data(), size[0], size[1]);
+    rendered.texture = renderer_.NewBoundTexture();
+    if (rendered.texture.id != 0) {
+        berrykeep_text_upload();
+        rendered.texture.width = size[0];
+        rendered.texture.height = size[1];
+    }
     rendered.lineHeight = pixels;
     rendered.lastUsed = frame_;
     return &cache_.emplace(key, rendered).first->second;

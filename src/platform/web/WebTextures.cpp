@@ -1,8 +1,6 @@
 #include "platform/web/WebTextures.h"
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#include <stb_image.h>
+#include <emscripten/emscripten.h>
 
 #include "platform/Log.h"
 #include "platform/RoundedBox.h"
@@ -13,10 +11,124 @@ namespace {
 constexpr int kBoxSize = 64;
 constexpr float kCornerRadius = 14;
 
+// The browser's own decoder works on its own threads while the page goes on (decoding the
+// start screen's pictures in wasm took longer than all the rest of its first frame). Each
+// picture is read from the preloaded files and decoded premultiplied, as the renderer keeps
+// its textures, without colour management, as the desktop draws them. Browsers without
+// createImageBitmap decode through an <img>, and WebGL premultiplies when it uploads.
+// clang-format off
+EM_JS(void, berrykeep_pictures_init, (), {
+    if (Module.berrykeepPictures) {
+        return;
+    }
+    const pictures = Module.berrykeepPictures = new Map();
+    Module.berrykeepDecodePicture = (path) => {
+        let picture = pictures.get(path);
+        if (picture) {
+            return picture;
+        }
+        picture = { state: 0, image: null, reason: "", done: null };
+        pictures.set(path, picture);
+        let blob;
+        try {
+            blob = new Blob([FS.readFile(path)], { type: "image/png" });
+        } catch (error) {
+            picture.state = -1;
+            picture.reason = "missing";
+            return picture;
+        }
+        let decoded;
+        if (typeof createImageBitmap === "function") {
+            decoded = createImageBitmap(blob, { premultiplyAlpha: "premultiply",
+                                                colorSpaceConversion: "none" });
+        } else {
+            const url = URL.createObjectURL(blob);
+            const image = new Image();
+            image.src = url;
+            decoded = image.decode().then(() => image);
+            decoded.catch(() => {}).then(() => URL.revokeObjectURL(url));
+        }
+        picture.done = decoded.then((image) => {
+            picture.image = image;
+            picture.state = 1;
+        }, (error) => {
+            picture.state = -1;
+            picture.reason = "not a picture the browser can decode (" + error + ")";
+        });
+        return picture;
+    };
+});
+
+// Starts decoding the picture, once: 1 decoded, 0 still decoding, -1 missing or undecodable
+// (why is copied to `reason`).
+EM_JS(int, berrykeep_picture_state, (const char* file, char* reason, int size), {
+    const path = UTF8ToString(file);
+    const known = Module.berrykeepPictures.get(path);
+    if (known && known.state === 2) {
+        Module.berrykeepPictures.delete(path);  // its texture went with a lost context
+    }
+    const picture = Module.berrykeepDecodePicture(path);
+    if (picture.state < 0) {
+        stringToUTF8(picture.reason, reason, size);
+    }
+    return picture.state;
+});
+
+// Hands the decoded picture to the bound texture and lets go of it; its size goes to `size`.
+EM_JS(void, berrykeep_picture_upload, (const char* file, int* size), {
+    const picture = Module.berrykeepPictures.get(UTF8ToString(file));
+    const image = picture.image;
+    picture.image = null;
+    picture.state = 2;  // on the GPU now
+    const gl = GLctx;
+    const bitmap = typeof ImageBitmap !== "undefined" && image instanceof ImageBitmap;
+    if (!bitmap) {
+        gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, true);
+        gl.pixelStorei(gl.UNPACK_COLORSPACE_CONVERSION_WEBGL, gl.NONE);
+    }
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, image);
+    if (!bitmap) {
+        gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+        gl.pixelStorei(gl.UNPACK_COLORSPACE_CONVERSION_WEBGL, gl.BROWSER_DEFAULT_WEBGL);
+    }
+    HEAP32[size >> 2] = image.width;
+    HEAP32[(size >> 2) + 1] = image.height;
+    if (bitmap) {
+        image.close();
+    }
+});
+
+// Every picture of the folder not asked for yet, decoded one after another (a picture already
+// asked for is not decoded again).
+EM_JS(void, berrykeep_picture_decode_rest, (const char* folder), {
+    const directory = UTF8ToString(folder);
+    let names;
+    try {
+        names = FS.readdir(directory).filter((name) => name.endsWith(".png"));
+    } catch (error) {
+        return;
+    }
+    const next = () => {
+        const name = names.shift();
+        if (name === undefined) {
+            return;
+        }
+        const picture = Module.berrykeepDecodePicture(directory + "/" + name);
+        if (picture.done) {
+            picture.done.then(next);
+        } else {
+            next();
+        }
+    };
+    next();
+});
+// clang-format on
+
 }  // namespace
 
 WebTextures::WebTextures(GlRenderer& renderer, std::string directory)
     : renderer_(renderer), directory_(std::move(directory)) {
+    berrykeep_pictures_init();
     makeBoxes();
 }
 
@@ -32,8 +144,8 @@ void WebTextures::followContext() {
     if (generation_ == renderer_.Generation()) {
         return;
     }
-    // A restored context holds none of the old textures: each picture is read again when next
-    // drawn.
+    // A restored context holds none of the old textures: each picture is decoded again when
+    // next drawn.
     loaded_.clear();
     makeBoxes();
 }
@@ -53,24 +165,43 @@ WebTextures::~WebTextures() {
     renderer_.Release(placeholder_);
 }
 
-const GlTexture& WebTextures::Get(const std::string& name) {
+bool WebTextures::Ready(const std::string& name) {
     followContext();
-    if (auto it = loaded_.find(name); it != loaded_.end()) {
-        return it->second;
+    if (loaded_.find(name) != loaded_.end()) {
+        return true;
+    }
+    if (!renderer_.IsOpen()) {
+        return false;
     }
     const std::string path = directory_ + "/" + name + ".png";
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
-    GlTexture texture = placeholder_;
-    if (pixels == nullptr) {
-        Log::Warning("sprite '" + name + "' is missing (" + path + "), drawn as a box");
-    } else {
-        texture = renderer_.Upload(pixels, width, height);
-        stbi_image_free(pixels);
+    char reason[160] = {};
+    const int state = berrykeep_picture_state(path.c_str(), reason, sizeof reason);
+    if (state == 0) {
+        return false;
     }
-    return loaded_.emplace(name, texture).first->second;
+    GlTexture texture = placeholder_;
+    if (state < 0) {
+        Log::Warning("sprite '" + name + "' is " + reason + " (" + path + "), drawn as a box");
+    } else {
+        texture = renderer_.NewBoundTexture();
+        int size[2] = {0, 0};
+        berrykeep_picture_upload(path.c_str(), size);
+        texture.width = size[0];
+        texture.height = size[1];
+    }
+    loaded_.emplace(name, texture);
+    return true;
+}
+
+const GlTexture& WebTextures::Get(const std::string& name) {
+    if (!Ready(name)) {
+        return pending_;
+    }
+    return loaded_.find(name)->second;
+}
+
+void WebTextures::DecodeTheRest() {
+    berrykeep_picture_decode_rest(directory_.c_str());
 }
 
 }  // namespace platform

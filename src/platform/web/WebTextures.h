@@ -7,9 +7,12 @@
 
 namespace platform {
 
-// Sprite pictures, decoded once per name from `<directory>/NAME.png` (the preloaded assets). A
-// picture that is missing is drawn as an outlined box in the drawer's colour, with one warning.
-// After the WebGL context was lost and restored, each picture is read again when next asked for.
+// Sprite pictures from `<directory>/NAME.png` (the preloaded assets), decoded by the browser
+// away from the page's thread, each once per name. A frame asks whether its pictures are Ready
+// before it draws: the first ask starts the decoding, and a frame whose pictures are not all in
+// yet waits. A picture that is missing or cannot be decoded is drawn as an outlined box in the
+// drawer's colour, with one warning. After the WebGL context was lost and restored, each picture
+// is decoded again when next asked for.
 class WebTextures {
 public:
     WebTextures(GlRenderer& renderer, std::string directory);
@@ -17,9 +20,15 @@ public:
     WebTextures(const WebTextures&) = delete;
     WebTextures& operator=(const WebTextures&) = delete;
 
+    // Whether the picture can be drawn now; if not, its decoding has started.
+    [[nodiscard]] bool Ready(const std::string& name);
+    // The picture; nothing is drawn with it while it is not Ready.
     [[nodiscard]] const GlTexture& Get(const std::string& name);
     // A plain white rounded rectangle, for bars and particles without a picture.
     [[nodiscard]] const GlTexture& RoundedBox();
+    // Starts decoding, one after another, the pictures no frame has asked for yet, so that a
+    // picture first shown in play is there when it is wanted.
+    void DecodeTheRest();
 
 private:
     void makeBoxes();
@@ -30,6 +39,7 @@ private:
     std::map<std::string, GlTexture, std::less<>> loaded_;
     GlTexture rounded_;
     GlTexture placeholder_;
+    GlTexture pending_;   // drawn as nothing
     int generation_ = 0;  // the renderer's generation the textures were made in
 };
 
