@@ -47,11 +47,15 @@ const chromiumPath = execFileSync('sh', ['-c', 'command -v chromium || command -
   { encoding: 'utf8' }).trim();
 const browser = await chromium.launch({ executablePath: chromiumPath, headless: true });
 
-// Milliseconds from navigation to the page's mark, on a fresh profile (nothing cached).
+// Milliseconds from navigation to the page's mark, on a fresh profile (nothing cached). The page
+// is left alone until its first frame is long drawn: Playwright's first look into a page runs a
+// script of its own on the page's thread, which would otherwise land in the middle of the
+// game's start (the bare page is done before it loads).
 async function firstFrame(address, mark) {
   const context = await browser.newContext(phone);
   const page = await context.newPage();
   await page.goto(address);
+  await page.waitForTimeout(1500);
   const at = await page.waitForFunction((name) => {
     const entry = performance.getEntriesByName(name)[0];
     return entry ? entry.startTime : false;

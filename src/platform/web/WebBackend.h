@@ -109,7 +109,10 @@ private:
     void wake();
     void readCanvasSize();
     [[nodiscard]] Vec3 cssToScreen(double x, double y) const;
-    [[nodiscard]] bool picturesReady();
+    // Whether any of the item comes into the view, not wholly clear.
+    [[nodiscard]] bool seen(const DrawItem& item, const Camera& camera) const;
+    // Whether the item's picture, if it has one, can be drawn now.
+    [[nodiscard]] bool picturesReady(const DrawItem& item);
     void drawItem(const DrawItem& item, const Camera& camera);
     void drawMesh(const MeshDrawer& mesh, const Camera& camera);
 
@@ -120,6 +123,7 @@ private:
     std::unique_ptr<WebTexts> texts_;
     std::unique_ptr<WebSound> sound_;
     std::vector<DrawItem> items_;
+    std::vector<char> seen_;  // for each item, whether this frame shows it
 
     InputFeed feed_;
     bool padHeld_[8] = {};  // the standard layout's buttons the game reads, as last seen

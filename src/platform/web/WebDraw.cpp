@@ -1,6 +1,7 @@
 // Drawing a frame: the letter-box, then every drawer far to near.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/DrawRules.h"
@@ -66,6 +67,41 @@ ScreenQuad place(const Rect& rect, const SceneObject& object, const Camera& came
     return place(rect, object.worldPosition(), object.worldScale(), object.worldRotation(), camera);
 }
 
+// Whether a quad comes into the view at all; the scissor cuts what crosses its edge.
+bool inView(const ScreenQuad& quad, const Camera::Viewport& view) {
+    Vec2 low = quad.corners[0];
+    Vec2 high = quad.corners[0];
+    for (const Vec2& corner : quad.corners) {
+        low = {std::min(low.x, corner.x), std::min(low.y, corner.y)};
+        high = {std::max(high.x, corner.x), std::max(high.y, corner.y)};
+    }
+    return high.x >= view.x && low.x <= view.x + view.width && high.y >= view.y &&
+           low.y <= view.y + view.height;
+}
+
+// The most a label can cover before its text is drawn, in its object's units (the box LabelBox
+// gives once the text is drawn lies inside): a line is a font size high, and no character of
+// the font is wider than two, nor takes less than a byte.
+Rect textBound(const TextLabel& label) {
+    std::size_t lines = 1;
+    std::size_t longest = 0;
+    std::size_t length = 0;
+    for (const char c : label.text) {
+        if (c == '\n') {
+            ++lines;
+            length = 0;
+        } else {
+            longest = std::max(longest, ++length);
+        }
+    }
+    const float w = label.fontSize * (2 * static_cast<float>(longest) + 1);
+    const float h = label.fontSize * (static_cast<float>(lines) + 1);
+    const float left = label.align == TextAlign::Left    ? -label.fontSize
+                       : label.align == TextAlign::Right ? -w
+                                                         : -w / 2;
+    return {left, -h / 2, left + w, h / 2};
+}
+
 float pixelsPerUnit(const Camera& camera) {
     return camera.orthographicSize > 0 ? camera.View().height / (2 * camera.orthographicSize) : 0;
 }
@@ -97,7 +133,17 @@ void WebBackend::Draw(const Scene& scene) {
     if (!mustRedraw_ && look.Value() == lastLook_) {
         return;
     }
-    if (!picturesReady()) {
+    // What cannot be seen is left out: a text that is not drawn costs nothing, nor does a
+    // picture that is not read (a panel waiting below the screen, say).
+    seen_.resize(items_.size());
+    bool ready = true;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        seen_[i] = seen(items_[i], camera) ? 1 : 0;
+        if (seen_[i] != 0 && !picturesReady(items_[i])) {
+            ready = false;  // the others are asked for all the same, so they decode together
+        }
+    }
+    if (!ready) {
         // The browser is still decoding a picture this frame shows: the canvas keeps the frame
         // before (or stays hidden behind the loading screen), and the next frame looks again.
         lastFrameChanged_ = true;
@@ -107,8 +153,10 @@ void WebBackend::Draw(const Scene& scene) {
     mustRedraw_ = false;
     lastFrameChanged_ = true;
     renderer_->BeginFrame(pixelWidth_, pixelHeight_, camera.View(), kBackground, kLetterBox);
-    for (const DrawItem& item : items_) {
-        drawItem(item, camera);
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        if (seen_[i] != 0) {
+            drawItem(items_[i], camera);
+        }
     }
     renderer_->EndFrame();
     texts_->EndFrame();
@@ -119,29 +167,50 @@ void WebBackend::Draw(const Scene& scene) {
     }
 }
 
-bool WebBackend::picturesReady() {
-    // Every picture is asked for, so that all of a frame's decodes start at once.
-    bool ready = true;
-    for (const DrawItem& item : items_) {
-        const Sprite* sprite = nullptr;
-        switch (item.kind) {
-            case DrawItem::Kind::Sprite:
-                sprite = &static_cast<const SpriteDrawer&>(*item.component).sprite;
-                break;
-            case DrawItem::Kind::Particles:
-                sprite = &static_cast<const ParticleEmitter&>(*item.component).sprite;
-                break;
-            case DrawItem::Kind::Mesh:
-                sprite = &static_cast<const MeshDrawer&>(*item.component).sprite;
-                break;
-            default:
-                break;  // texts have no picture
+bool WebBackend::seen(const DrawItem& item, const Camera& camera) const {
+    const SceneObject& object = item.component->gameObject();
+    const Camera::Viewport view = camera.View();
+    switch (item.kind) {
+        case DrawItem::Kind::Sprite: {
+            const auto& drawer = static_cast<const SpriteDrawer&>(*item.component);
+            return drawer.color.a > 0 && inView(place(centred(drawer.size), object, camera), view);
         }
-        if (sprite != nullptr && sprite->IsSet() && !textures_->Ready(sprite->name)) {
-            ready = false;
+        case DrawItem::Kind::Text: {
+            const auto& label = static_cast<const TextLabel&>(*item.component);
+            return label.color.a > 0 && inView(place(textBound(label), object, camera), view);
         }
+        case DrawItem::Kind::Mesh:
+            for (const MaterialPiece& piece :
+                 MaterialPieces(static_cast<const MeshDrawer&>(*item.component))) {
+                if (piece.tint.a > 0 &&
+                    inView(
+                        place({piece.left, piece.bottom, piece.right, piece.top}, object, camera),
+                        view)) {
+                    return true;
+                }
+            }
+            return false;
+        default:
+            return true;  // particles fly about: the scissor cuts each
     }
-    return ready;
+}
+
+bool WebBackend::picturesReady(const DrawItem& item) {
+    const Sprite* sprite = nullptr;
+    switch (item.kind) {
+        case DrawItem::Kind::Sprite:
+            sprite = &static_cast<const SpriteDrawer&>(*item.component).sprite;
+            break;
+        case DrawItem::Kind::Particles:
+            sprite = &static_cast<const ParticleEmitter&>(*item.component).sprite;
+            break;
+        case DrawItem::Kind::Mesh:
+            sprite = &static_cast<const MeshDrawer&>(*item.component).sprite;
+            break;
+        default:
+            break;  // texts have no picture
+    }
+    return sprite == nullptr || !sprite->IsSet() || textures_->Ready(sprite->name);
 }
 
 void WebBackend::drawItem(const DrawItem& item, const Camera& camera) {
