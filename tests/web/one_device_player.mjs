@@ -32,7 +32,8 @@ function tiles(board, wanted, innerOnly) {
 
 const plainGround = (c) => c === '00';
 const ripeCrop = (c) => c === '13';
-const home = (c) => c[0] === '2';
+// A home below the top level, a castle (3), which takes no upgrade.
+const home = (c) => c[0] === '2' && c[1] !== '3';
 const chest = (c) => c[0] === '4';
 
 function nearest(cells, from) {
@@ -68,7 +69,7 @@ function chooseMove(state, from) {
     case 'ThreeHouseUpgrade':
       return pick(home, 'pull', true);
     default:
-      // With nothing else to do, the berries go into a home.
+      // Planting first; with nothing else left to do, the berries go into a home.
       return pick(plainGround, 'tap') || pick(ripeCrop, 'pull') || pick(chest, 'pull') ||
         pick(home, 'pull');
   }
