@@ -100,7 +100,7 @@ async function openDesktop(t, withPad, storage) {
   t.after(() => assert.deepEqual(problems, [], 'the page reported errors'));
   await page.goto(server.url);
   await gameRunning(page);
-  return page;
+  return { context, page };
 }
 
 const dump = async (page) => JSON.parse(await page.evaluate(() => window.berrykeep_dump()));
@@ -119,33 +119,45 @@ const KEYS = {
   close: ['Escape'],
 };
 
-// Each press goes in through the browser's input, and the page is asked at the same time for the
-// frame after it, so that waiting for the one does not wait for the other.
-function keyboard(page) {
+// Each key as the browser's input sends it: what it prints, and the key code of its place.
+const KEY_EVENTS = {
+  ArrowLeft: ['ArrowLeft', 37], ArrowRight: ['ArrowRight', 39], ArrowUp: ['ArrowUp', 38],
+  ArrowDown: ['ArrowDown', 40], KeyA: ['a', 65], KeyD: ['d', 68], KeyW: ['w', 87], KeyS: ['s', 83],
+  KeyU: ['u', 85], Space: [' ', 32], Enter: ['Enter', 13], Tab: ['Tab', 9], Escape: ['Escape', 27],
+  ShiftLeft: ['Shift', 16],
+};
+const SHIFT = 8;
+
+// Each press goes in through the browser's input (the DevTools protocol's key events, as a
+// keyboard sends them), its going down and up sent at once, the way a quick press falls between
+// two frames; the page is asked at the same time for the frame after it, so that no wait waits
+// for another.
+async function keyboard(context, page) {
+  const cdp = await context.newCDPSession(page);
+  const send = (type, code, modifiers = 0) => {
+    const [key, keyCode] = KEY_EVENTS[code];
+    return cdp.send('Input.dispatchKeyEvent', { type, key, code, windowsVirtualKeyCode: keyCode, modifiers });
+  };
   const used = {};
   let events = 0;
-  const pressed = async (press) => {
-    const [, state] = await Promise.all([press(), page.evaluate((n) => window.berrykeepAfterKey(n), events)]);
+  const pressed = async (sends) => {
+    events += sends.length;
+    const [state] = await Promise.all([page.evaluate((n) => window.berrykeepAfterKey(n), events), ...sends]);
     return JSON.parse(state);
   };
   return async (intent) => {
     if (intent === 'wait') {
-      return pressed(async () => {});
+      return pressed([]);
     }
     const ways = KEYS[intent];
-    const key = ways[(used[intent] = (used[intent] || 0) + 1) % ways.length];
-    if (key === 'Shift+Space') {
+    const code = ways[(used[intent] = (used[intent] || 0) + 1) % ways.length];
+    if (code === 'Shift+Space') {
       // Shift is held through the frame that reads the Space, as a hand holds it.
-      events += 3;
-      await pressed(async () => {
-        await page.keyboard.down('Shift');
-        await page.keyboard.press('Space');
-      });
-      events += 1;
-      return pressed(() => page.keyboard.up('Shift'));
+      await pressed([send('rawKeyDown', 'ShiftLeft', SHIFT), send('rawKeyDown', 'Space', SHIFT),
+        send('keyUp', 'Space', SHIFT)]);
+      return pressed([send('keyUp', 'ShiftLeft')]);
     }
-    events += 2;
-    return pressed(() => page.keyboard.press(key));
+    return pressed([send('rawKeyDown', code), send('keyUp', code)]);
   };
 }
 
@@ -197,15 +209,16 @@ function gamepad(page) {
 
 const players = [
   { kind: 'keys', name: 'the keyboard alone', withPad: false, device: keyboard },
-  { kind: 'pad', name: 'a pad alone', withPad: true, device: gamepad },
+  { kind: 'pad', name: 'a pad alone', withPad: true, device: (context, page) => gamepad(page) },
 ];
 
 for (const player of players) {
   test(`${player.name} plays from a first start through the tutorial to a lost default game`, async (t) => {
-    const page = await openDesktop(t, player.withPad);
+    const { context, page } = await openDesktop(t, player.withPad);
     const started = Date.now();
     const seen = await playUntilLost({
-      kind: player.kind, device: player.device(page), state: await dump(page), games: 2, budget: BUDGET,
+      kind: player.kind, device: await player.device(context, page), state: await dump(page), games: 2,
+      budget: BUDGET,
     });
     t.diagnostic(`${seen.intents} presses in ${Date.now() - started} ms; turns ${seen.turnsPerGame.join(', ')}`);
     await page.screenshot({ path: path.join(output, `one-device-${player.kind}.png`) });
@@ -231,14 +244,14 @@ for (const player of players) {
 test('a pad alone skips a turn in which nothing can be used', async (t) => {
   // One home, unripe crops and no berries.
   const board = `5521${'10'.repeat(24)}`;
-  const page = await openDesktop(t, true, {
+  const { page } = await openDesktop(t, true, {
     ...RETURNING_PLAYER, CONTINUE_ISGAMEOVER: 'b:0', CONTINUE_GAMESTATE: `s:${board}`, CONTINUE_CROPS: 'i:0',
   });
   const seen = await playUntilLost({
     kind: 'pad', device: gamepad(page), state: await dump(page), games: 1, budget: 50, skips: 2,
   });
   assert.equal(seen.skips, 2);
-  const state = await dump(page);
-  assert.equal(state.turns, 14);
+  // The saved game was at turn 12.
+  assert.equal((await dump(page)).turns, 14);
   assert.equal((await page.evaluate(() => window.berrykeepInputCounts)).key, 0);
 });
