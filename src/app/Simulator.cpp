@@ -45,14 +45,57 @@ std::string brokenInvariant(const platform::Scene& scene, const GameData& data) 
     return {};
 }
 
-// Reading the board string back must give the same board; the copy's tiles are thrown away.
+// Reading the board string back must give the same board. The copy's tiles are thrown away
+// before they see a frame, and what their building drew (a chest rolls its bonus) is put back,
+// so a checked run plays the very games an unchecked one plays.
 std::string brokenRoundTrip(platform::Scene& scene, const GameData& data) {
     const std::string board = GameData::FieldsToString(data.fields);
     platform::LogCapture quiet;
+    const platform::Random::Position before = platform::Random::Save();
     const FieldGrid copy = GameData::StringToFields(board);
     const std::string back = GameData::FieldsToString(copy);
-    copy.ForEach([&scene](FieldBase& field, int, int) { scene.Destroy(field.gameObject()); });
+    copy.ForEach(
+        [&scene](FieldBase& field, int, int) { scene.DestroyImmediate(field.gameObject()); });
+    platform::Random::Restore(before);
     return back == board ? std::string() : "board string reads back as " + back + ", not " + board;
+}
+
+// Effects still in flight end by themselves within seconds.
+void settle(platform::Scene& scene, platform::Backend& backend) {
+    for (int frame = 0; frame < 360; ++frame) {
+        platform::RunFrame(scene, backend);
+    }
+}
+
+// A store as a returning player's, past the tutorial, for the simulator's scenes.
+void useStore(platform::MemoryPreferenceStore& store) {
+    platform::Preferences::Use(&store);
+    store.Initialise();
+    Progress::FirstTimeSetup();
+    Progress::SetCompletedTutorial(true);
+    Progress::AddStatTurns(1);
+}
+
+// The objects of a first game's scene once every effect has played out: what every later game
+// must come back to, or something leaked. Built on a scene and a store of its own after the
+// games, since running its frames among them would change what they draw.
+std::size_t settledFirstGameObjects(const Tuning& tuning, bool effectsShown) {
+    platform::MemoryPreferenceStore store;
+    useStore(store);
+    std::size_t objects = 0;
+    {
+        platform::Scene scene;
+        platform::HeadlessBackend backend;
+        const GameSceneParts parts = BuildGameScene(scene, tuning);
+        parts.fieldManager->effectsShown = effectsShown;
+        parts.fieldManager->ExitStartScreen();
+        platform::RunFrame(scene, backend);
+        platform::RunFrame(scene, backend);
+        settle(scene, backend);
+        objects = scene.ObjectCount();
+    }
+    platform::Preferences::Use(nullptr);
+    return objects;
 }
 
 int percentile(std::vector<int> values, double p) {
@@ -109,15 +152,12 @@ SimulationResult Simulate(const Tuning& tuning, const SimulationOptions& options
     // The rules' own log lines are not the simulator's output.
     platform::LogCapture quiet;
     platform::MemoryPreferenceStore store;
-    platform::Preferences::Use(&store);
-    store.Initialise();
-    Progress::FirstTimeSetup();
-    Progress::SetCompletedTutorial(true);
-    Progress::AddStatTurns(1);
+    useStore(store);
 
     platform::Random::Seed(options.seed);
     std::unique_ptr<Strategy> strategy = MakeStrategy(options.strategy, options.seed);
     const auto started = std::chrono::steady_clock::now();
+    std::size_t objectsAfterGames = 0;
     {
         platform::Scene scene;
         platform::HeadlessBackend backend;
@@ -127,27 +167,12 @@ SimulationResult Simulate(const Tuning& tuning, const SimulationOptions& options
         manager.effectsShown = options.effectsShown;
         manager.ExitStartScreen();
         platform::RunFrame(scene, backend);
-        std::size_t objectsAtStart = 0;
 
         for (int game = 0; game < options.games; ++game) {
             if (game > 0) {
                 manager.StartNewGame();
             }
             platform::RunFrame(scene, backend);
-            if (options.checkInvariants && game % 25 == 0) {
-                // Effects still in flight end by themselves within seconds; after them every
-                // game starts with the same objects, or something leaked.
-                for (int settle = 0; settle < 360; ++settle) {
-                    platform::RunFrame(scene, backend);
-                }
-                if (game == 0) {
-                    objectsAtStart = scene.ObjectCount();
-                } else if (scene.ObjectCount() != objectsAtStart) {
-                    err << "game " << game << ": " << scene.ObjectCount()
-                        << " scene objects at the start, not " << objectsAtStart << "\n";
-                    ++result.invariantFailures;
-                }
-            }
             GameData* data = manager.ReadGameData();
             // Game over hands the counters to the statistics and clears them, so a game's length
             // and score are read from what the statistics gained.
@@ -185,10 +210,25 @@ SimulationResult Simulate(const Tuning& tuning, const SimulationOptions& options
             result.scores.push_back(scored);
             result.totalTurns += played;
         }
+        if (options.checkInvariants) {
+            // One more game started after them all, looked at once its effects have played out.
+            manager.StartNewGame();
+            platform::RunFrame(scene, backend);
+            settle(scene, backend);
+            objectsAfterGames = scene.ObjectCount();
+        }
     }
     result.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     platform::Preferences::Use(nullptr);
+    if (options.checkInvariants) {
+        const std::size_t expected = settledFirstGameObjects(tuning, options.effectsShown);
+        if (objectsAfterGames != expected) {
+            err << "after " << options.games << " games: " << objectsAfterGames
+                << " scene objects at a new game's start, not " << expected << "\n";
+            ++result.invariantFailures;
+        }
+    }
     return result;
 }
 

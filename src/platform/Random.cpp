@@ -40,6 +40,20 @@ void Random::Seed(std::uint64_t seed) {
     }
 }
 
+Random::Position Random::Save() {
+    Position position{};
+    for (int i = 0; i < 4; ++i) {
+        position.words[i] = state().s[i];
+    }
+    return position;
+}
+
+void Random::Restore(const Position& position) {
+    for (int i = 0; i < 4; ++i) {
+        state().s[i] = position.words[i];
+    }
+}
+
 std::uint64_t Random::Next() {
     auto& s = state().s;
     const std::uint64_t result = rotl(s[1] * 5, 7) * 9;

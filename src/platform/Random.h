@@ -15,6 +15,14 @@ public:
     // A real number from min to max, both ends included.
     [[nodiscard]] static float Range(float min, float max);
     [[nodiscard]] static std::uint64_t Next();
+
+    // Where the sequence stands. Put back, the draws made since are undone: a check that builds
+    // tiles only to look at them leaves the game's own draws as they would have been.
+    struct Position {
+        std::uint64_t words[4];
+    };
+    [[nodiscard]] static Position Save();
+    static void Restore(const Position& position);
 };
 
 }  // namespace platform

@@ -22,6 +22,11 @@ std::string run(const std::string& arguments, int& exitCode) {
     return text.str();
 }
 
+// The report without its speed, which varies from run to run.
+std::string spread(const std::string& report) {
+    return report.substr(0, report.find("speed"));
+}
+
 TEST(SimulatorTest, EachStrategyPlaysWholeGamesAndReportsTheirSpread) {
     for (const char* strategy : {"random", "greedy"}) {
         TempDir work;
@@ -49,7 +54,6 @@ TEST(SimulatorTest, TheSameSeedPlaysTheSameGames) {
     int a = -1, b = -1;
     const std::string first = run("--simulate 10 --seed 9", a);
     const std::string second = run("--simulate 10 --seed 9", b);
-    auto spread = [](const std::string& report) { return report.substr(0, report.find("speed")); };
     EXPECT_EQ(spread(first), spread(second));
 }
 
@@ -69,6 +73,26 @@ TEST(SimulatorTest, EffectsLeftOutPlayTheSameGames) {
         EXPECT_EQ(unseen.turns, shown.turns) << strategy;
         EXPECT_EQ(unseen.scores, shown.scores) << strategy;
         EXPECT_GT(unseen.totalTurns, 12 * 20) << strategy;
+        EXPECT_EQ(errors.str(), "");
+    }
+}
+
+// The checks build a copy of the board every turn (a chest rolls its bonus as it is built) and
+// play every effect out to count what is left: none of it may reach the games being checked.
+TEST(SimulatorTest, CheckedGamesAreTheGamesPlayedUnchecked) {
+    const Tuning tuning = Tuning::Load(std::string(BERRYKEEP_SOURCE_ASSETS) + "/tuning.json");
+    for (const char* strategy : {"greedy", "random"}) {
+        SimulationOptions options;
+        options.games = 20;
+        options.strategy = strategy;
+        options.seed = 3;
+        std::ostringstream errors;
+        const SimulationResult plain = Simulate(tuning, options, errors);
+        options.checkInvariants = true;
+        const SimulationResult checked = Simulate(tuning, options, errors);
+        EXPECT_EQ(plain.turns, checked.turns) << strategy;
+        EXPECT_EQ(plain.scores, checked.scores) << strategy;
+        EXPECT_EQ(checked.invariantFailures, 0) << strategy;
         EXPECT_EQ(errors.str(), "");
     }
 }
