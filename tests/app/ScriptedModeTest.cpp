@@ -46,6 +46,8 @@ TEST_F(ScriptedModeTest, LeavesTheStartScreenAndDumpsTheWholeState) {
     bool setupLogged = false;
     for (const auto& line : before["logs"]) {
         setupLogged = setupLogged || line == "I [Progress] FirstTimeSetup()";
+        // The shipped game starts with nothing to warn about (its tuning names every value).
+        EXPECT_EQ(line.get<std::string>().rfind("I ", 0), 0u) << line;
     }
     EXPECT_TRUE(setupLogged);
 }
