@@ -49,59 +49,116 @@ inline std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t weight)
     return (rb & 0x00FF00FFu) | (ag & 0xFF00FF00u);
 }
 
-const std::uint32_t* rowOf(const SDL_Surface* surface, int y) {
-    return reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(surface->pixels) +
-                                                  static_cast<std::ptrdiff_t>(y) * surface->pitch);
+// A linear stretch that works out each distinct source row across once: a picture stretched
+// tall has long runs of equal rows, and each output row between two equal rows is that row
+// stretched across, kept once however many rows show it.
+SharedRows stretchLinear(ConstPixelRows source, int width, int height) {
+    const std::vector<Tap> across = taps(source.width, width);
+    const std::vector<Tap> down = taps(source.height, height);
+    const std::size_t rowBytes = static_cast<std::size_t>(source.width) * 4;
+    const std::size_t rowWords = static_cast<std::size_t>(width);
+    // First which source rows are equal, so each distinct one is stretched across once, and how
+    // many distinct rows come out: both made in one go, without growing.
+    std::vector<int> distinct(static_cast<std::size_t>(source.height));
+    std::vector<int> firstOf;  // the first source row of each distinct one
+    for (int y = 0; y < source.height; ++y) {
+        if (y == 0 || std::memcmp(source.Row(y), source.Row(y - 1), rowBytes) != 0) {
+            firstOf.push_back(y);
+        }
+        distinct[static_cast<std::size_t>(y)] = static_cast<int>(firstOf.size()) - 1;
+    }
+    struct Between {
+        int upper, lower;
+        std::uint32_t weight;
+    };
+    std::vector<Between> rows(static_cast<std::size_t>(height));
+    std::size_t made = 0;
+    int lastCopied = -1;
+    for (int y = 0; y < height; ++y) {
+        const Tap& tap = down[static_cast<std::size_t>(y)];
+        Between& row = rows[static_cast<std::size_t>(y)];
+        row = {distinct[static_cast<std::size_t>(tap.first)],
+               distinct[static_cast<std::size_t>(tap.next)], tap.weight};
+        if (row.weight == 0 || row.upper == row.lower) {
+            row.lower = row.upper;
+            row.weight = 0;
+            made += row.upper != lastCopied ? 1 : 0;
+            lastCopied = row.upper;
+        } else {
+            ++made;
+            lastCopied = -1;
+        }
+    }
+    std::vector<std::uint32_t> stretched(firstOf.size() * rowWords);
+    for (std::size_t i = 0; i < firstOf.size(); ++i) {
+        const std::uint32_t* from = source.Row(firstOf[i]);
+        std::uint32_t* to = stretched.data() + i * rowWords;
+        for (std::size_t x = 0; x < rowWords; ++x) {
+            to[x] = mix(from[across[x].first], from[across[x].next], across[x].weight);
+        }
+    }
+    SharedRows out;
+    out.width = width;
+    out.height = height;
+    out.offsets.resize(static_cast<std::size_t>(height));
+    out.pixels.resize(made * rowWords);
+    std::size_t at = 0;
+    for (int y = 0; y < height; ++y) {
+        const Between& row = rows[static_cast<std::size_t>(y)];
+        const std::uint32_t* a = stretched.data() + static_cast<std::size_t>(row.upper) * rowWords;
+        std::uint32_t* to = out.pixels.data() + at;
+        if (row.weight == 0) {
+            // A run of rows between equal rows is one row.
+            if (y > 0 && rows[static_cast<std::size_t>(y - 1)].weight == 0 &&
+                rows[static_cast<std::size_t>(y - 1)].upper == row.upper) {
+                out.offsets[static_cast<std::size_t>(y)] =
+                    out.offsets[static_cast<std::size_t>(y - 1)];
+                continue;
+            }
+            std::memcpy(to, a, rowWords * 4);
+        } else {
+            const std::uint32_t* b =
+                stretched.data() + static_cast<std::size_t>(row.lower) * rowWords;
+            for (std::size_t x = 0; x < rowWords; ++x) {
+                to[x] = mix(a[x], b[x], row.weight);
+            }
+        }
+        out.offsets[static_cast<std::size_t>(y)] = static_cast<std::int32_t>(at);
+        at += rowWords;
+    }
+    return out;
 }
 
-// A linear stretch that works out each distinct source row across once: a picture stretched
-// tall (a panel behind a whole screen) has long runs of equal rows, and each output row between
-// two equal rows is a copy of that row stretched across.
-SDL_Surface* stretchLinear(const SDL_Surface* source, int width, int height) {
+SDL_Surface* surfaceOf(const SharedRows& rows) {
     SDL_Surface* out =
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_CreateRGBSurfaceWithFormat(0, rows.width, rows.height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (out == nullptr) {
         return nullptr;
     }
-    const std::vector<Tap> across = taps(source->w, width);
-    const std::vector<Tap> down = taps(source->h, height);
-    const std::size_t rowBytes = static_cast<std::size_t>(source->w) * 4;
-    // Each source row's stretched copy, made when first needed and shared by equal rows.
-    std::vector<int> stretchedAs(static_cast<std::size_t>(source->h), -1);
-    std::vector<std::vector<std::uint32_t>> stretched;
-    auto stretchedRow = [&](int y) -> const std::uint32_t* {
-        int& index = stretchedAs[static_cast<std::size_t>(y)];
-        if (index < 0 && y > 0 && stretchedAs[static_cast<std::size_t>(y - 1)] >= 0 &&
-            std::memcmp(rowOf(source, y), rowOf(source, y - 1), rowBytes) == 0) {
-            index = stretchedAs[static_cast<std::size_t>(y - 1)];
-        }
-        if (index < 0) {
-            index = static_cast<int>(stretched.size());
-            std::vector<std::uint32_t>& row =
-                stretched.emplace_back(static_cast<std::size_t>(width));
-            const std::uint32_t* from = rowOf(source, y);
-            for (int x = 0; x < width; ++x) {
-                const Tap& tap = across[static_cast<std::size_t>(x)];
-                row[static_cast<std::size_t>(x)] = mix(from[tap.first], from[tap.next], tap.weight);
-            }
-        }
-        return stretched[static_cast<std::size_t>(index)].data();
-    };
-    for (int y = 0; y < height; ++y) {
-        const Tap& tap = down[static_cast<std::size_t>(y)];
-        auto* to = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(out->pixels) +
-                                                    static_cast<std::ptrdiff_t>(y) * out->pitch);
-        const std::uint32_t* upper = stretchedRow(tap.first);
-        const std::uint32_t* lower = tap.weight != 0 ? stretchedRow(tap.next) : upper;
-        if (upper == lower) {
-            std::memcpy(to, upper, static_cast<std::size_t>(width) * 4);
-            continue;
-        }
-        for (int x = 0; x < width; ++x) {
-            to[x] = mix(upper[x], lower[x], tap.weight);
-        }
+    const ConstPixelRows view = rows.View();
+    for (int y = 0; y < rows.height; ++y) {
+        std::memcpy(static_cast<Uint8*>(out->pixels) + static_cast<std::ptrdiff_t>(y) * out->pitch,
+                    view.Row(y), static_cast<std::size_t>(rows.width) * 4);
     }
     return out;
+}
+
+// Halved until close: what the last stretch starts from, the caller's to free unless it is the
+// source itself.
+SDL_Surface* halvedUntilClose(SDL_Surface* source, int width, int height) {
+    SDL_Surface* current = source;
+    while (current->w >= 2 * width && current->h >= 2 * height) {
+        SDL_Surface* half =
+            surfaceOf(stretchLinear(RowsOf(current), current->w / 2, current->h / 2));
+        if (half == nullptr) {
+            break;
+        }
+        if (current != source) {
+            SDL_FreeSurface(current);
+        }
+        current = half;
+    }
+    return current;
 }
 
 }  // namespace
@@ -210,34 +267,29 @@ bool IsFullyTransparent(SDL_Surface* surface) {
     return true;
 }
 
-SDL_Surface* ScaleSmoothly(SDL_Surface* source, int width, int height) {
-    SDL_Surface* current = source;
-    while (current->w >= 2 * width && current->h >= 2 * height) {
-        SDL_Surface* half = stretchLinear(current, current->w / 2, current->h / 2);
-        if (half == nullptr) {
-            break;
-        }
-        if (current != source) {
-            SDL_FreeSurface(current);
-        }
-        current = half;
-    }
-    SDL_Surface* result = stretchLinear(current, width, height);
-    if (current != source) {
-        SDL_FreeSurface(current);
-    }
-    return result;
+ConstPixelRows RowsOf(const SDL_Surface* surface) {
+    return {static_cast<const std::uint32_t*>(surface->pixels), surface->w, surface->h,
+            surface->pitch / 4};
 }
 
-PixelRect OpaqueCore(SDL_Surface* surface) {
+SharedRows ScaleToSharedRows(SDL_Surface* source, int width, int height) {
+    SDL_Surface* start = halvedUntilClose(source, width, height);
+    SharedRows rows = stretchLinear(RowsOf(start), width, height);
+    if (start != source) {
+        SDL_FreeSurface(start);
+    }
+    return rows;
+}
+
+SDL_Surface* ScaleSmoothly(SDL_Surface* source, int width, int height) {
+    return surfaceOf(ScaleToSharedRows(source, width, height));
+}
+
+PixelRect OpaqueCore(ConstPixelRows picture) {
     PixelRect core;
-    const int w = surface->w;
-    const int h = surface->h;
-    auto opaque = [&](int x, int y) {
-        const auto* row = reinterpret_cast<const Uint32*>(
-            static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
-        return (row[x] >> 24) == 0xFF;
-    };
+    const int w = picture.width;
+    const int h = picture.height;
+    auto opaque = [&](int x, int y) { return (picture.Row(y)[x] >> 24) == 0xFF; };
     // The opaque run through the middle column of a row, or an empty run.
     auto run = [&](int y, int& left, int& right) {
         const int middle = w / 2;
@@ -262,14 +314,24 @@ PixelRect OpaqueCore(SDL_Surface* surface) {
     }
     int top = h / 2, bottom = h / 2;
     long best = 0;
+    // Rows kept once (a panel stretched tall) have the same run: looked at once each way.
+    struct Seen {
+        const std::uint32_t* row = nullptr;
+        int left = 1, right = 0;
+    };
+    Seen seen[2];
     for (bool grew = true; grew;) {
         grew = false;
         for (int y : {top - 1, bottom + 1}) {
             if (y < 0 || y >= h) {
                 continue;
             }
-            int l = 0, r = 0;
-            run(y, l, r);
+            Seen& last = seen[y < top ? 0 : 1];
+            if (picture.Row(y) != last.row) {
+                last.row = picture.Row(y);
+                run(y, last.left, last.right);
+            }
+            const int l = last.left, r = last.right;
             const int nl = std::max(left, l), nr = std::min(right, r);
             // Keep growing while the band stays at least half as wide as it started.
             if (nl <= nr && (nr - nl) * 2 >= (right - left)) {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/PixelRect.h"
+#include "platform/sdl/SoftBlend.h"
 
 struct SDL_Surface;
 
@@ -18,9 +21,25 @@ namespace platform {
 
 [[nodiscard]] bool IsFullyTransparent(SDL_Surface* surface);
 
+// A picture whose equal rows are kept once: a panel stretched behind a whole screen is mostly
+// copies of a few rows.
+struct SharedRows {
+    std::vector<std::uint32_t> pixels;  // the distinct rows, one after another
+    std::vector<std::int32_t> offsets;  // where each row starts in them
+    int width = 0, height = 0;
+
+    [[nodiscard]] ConstPixelRows View() const {
+        return {pixels.data(), width, height, width, offsets.data()};
+    }
+};
+
+[[nodiscard]] ConstPixelRows RowsOf(const SDL_Surface* surface);
+
 // Halves with a linear filter until close, then stretches to the size: no aliasing on the way
 // down.
 [[nodiscard]] SDL_Surface* ScaleSmoothly(SDL_Surface* source, int width, int height);
+// The same, with the rows that come out equal kept once; no rows when it could not be made.
+[[nodiscard]] SharedRows ScaleToSharedRows(SDL_Surface* source, int width, int height);
 
 // The picture turned clockwise on the screen by `degrees` about its centre, sampled between its
 // pixels (weighted by their alpha, so no dark fringe creeps in) onto a canvas that holds it all.
@@ -28,6 +47,6 @@ namespace platform {
 
 // The largest band of fully opaque rows around the middle, each opaque across the same
 // columns: what can be copied without blending and hides what lies under it.
-[[nodiscard]] PixelRect OpaqueCore(SDL_Surface* surface);
+[[nodiscard]] PixelRect OpaqueCore(ConstPixelRows picture);
 
 }  // namespace platform

@@ -268,7 +268,8 @@ void SdlBackend::copyPicture(const SdlTextures::SizedPicture& picture, int x, in
     if (direct_.pixels != nullptr && picture.pixels != nullptr && picture.width == width &&
         picture.height == height) {
         SDL_RenderFlush(renderer_);  // what was asked before goes under it
-        BlendPicture(direct_, clip_, {picture.pixels, width, height, picture.pitch}, x, y,
+        BlendPicture(direct_, clip_,
+                     {picture.pixels, width, height, picture.pitch, picture.offsets}, x, y,
                      TintBytes(tint));
         return;
     }

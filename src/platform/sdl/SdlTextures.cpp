@@ -149,17 +149,37 @@ SdlTextures::SizedPicture SdlTextures::sizedPicture(const std::string& name, int
         it->second.lastFrame = frame_;
         return it->second.picture;
     }
-    SDL_Surface* scaled = ScaleSmoothly(picture.surface, width, height);
+    SizedPicture sized;
+    long pixels = 0;
+    // An upright picture drawn by this code keeps its equal rows once, premultiplied.
+    SharedRows rows;
+    if (keepPixels_ && step == 0) {
+        rows = ScaleToSharedRows(picture.surface, width, height);
+        Premultiply(rows.pixels.data(), rows.pixels.data(), static_cast<int>(rows.pixels.size()));
+        pixels = static_cast<long>(rows.pixels.size());
+        const PixelRect core = OpaqueCore(rows.View());
+        sized.opaqueX = core.x;
+        sized.opaqueY = core.y;
+        sized.opaqueWidth = core.w;
+        sized.opaqueHeight = core.h;
+        sized.pixels = rows.pixels.data();
+        sized.offsets = rows.offsets.data();
+        sized.width = rows.width;
+        sized.height = rows.height;
+        sized.pitch = rows.width;
+    }
+    SDL_Surface* scaled = nullptr;
+    if (sized.pixels == nullptr) {
+        scaled = ScaleSmoothly(picture.surface, width, height);
+    }
     if (scaled != nullptr && step != 0) {
         SDL_Surface* turned = TurnedSurface(scaled, 360.0f * static_cast<float>(step) / kTurnSteps);
         SDL_FreeSurface(scaled);
         scaled = turned;
     }
-    SizedPicture sized;
-    long pixels = 0;
     if (scaled != nullptr) {
         pixels = static_cast<long>(scaled->w) * scaled->h;
-        const PixelRect core = OpaqueCore(scaled);
+        const PixelRect core = OpaqueCore(RowsOf(scaled));
         sized.opaqueX = core.x;
         sized.opaqueY = core.y;
         sized.opaqueWidth = core.w;
@@ -180,11 +200,11 @@ SdlTextures::SizedPicture SdlTextures::sizedPicture(const std::string& name, int
             sized.pitch = scaled->pitch / 4;
         }
     }
-    SDL_Surface* keptPixels = sized.pixels != nullptr ? scaled : nullptr;
+    SDL_Surface* keptPixels = scaled != nullptr && sized.pixels != nullptr ? scaled : nullptr;
     if (keptPixels == nullptr) {
         SDL_FreeSurface(scaled);
     }
-    if (sized.texture == nullptr && keptPixels == nullptr) {
+    if (sized.texture == nullptr && sized.pixels == nullptr) {
         return {Get(name)};
     }
     if (sized.texture != nullptr) {
@@ -210,7 +230,8 @@ SdlTextures::SizedPicture SdlTextures::sizedPicture(const std::string& name, int
     }
     recent_.push_front(key);
     sizedPixels_ += pixels;
-    sized_.emplace(std::move(key), Sized{sized, recent_.begin(), pixels, keptPixels, frame_});
+    sized_.emplace(std::move(key),
+                   Sized{sized, recent_.begin(), pixels, keptPixels, frame_, std::move(rows)});
     return sized;
 }
 

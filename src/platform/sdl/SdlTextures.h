@@ -7,6 +7,8 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/sdl/PictureSurfaces.h"
+
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -33,10 +35,12 @@ public:
     struct SizedPicture {
         SDL_Texture* texture = nullptr;  // none when only the pixels are kept
         int opaqueX = 0, opaqueY = 0, opaqueWidth = 0, opaqueHeight = 0;
-        // Premultiplied 0xAARRGGBB rows, `width` by `height`, `pitch` words apart, when kept;
-        // valid until the next frame that makes pictures.
+        // Premultiplied 0xAARRGGBB rows, `width` by `height`, `pitch` words apart (or where
+        // `offsets` says, equal rows kept once), when kept; valid until the next frame that
+        // makes pictures.
         const std::uint32_t* pixels = nullptr;
         int width = 0, height = 0, pitch = 0;
+        const std::int32_t* offsets = nullptr;
         [[nodiscard]] bool Made(int w, int h) const;
     };
     [[nodiscard]] SizedPicture GetSizedPicture(const std::string& name, int width, int height);
@@ -63,8 +67,9 @@ private:
         SizedPicture picture;
         std::list<SizeKey>::iterator age;
         long area = 0;
-        SDL_Surface* pixels = nullptr;  // the premultiplied pixels, when kept
+        SDL_Surface* pixels = nullptr;  // the premultiplied pixels of a turned picture, when kept
         std::uint64_t lastFrame = 0;
+        SharedRows rows;  // those of an upright one
     };
 
     Picture& load(const std::string& name);

@@ -121,8 +121,7 @@ void BlendPicture(PixelRows frame, const PixelRect& clip, ConstPixelRows picture
     const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
     const Factors factors = factorsOf(tint);
     for (int row = area.y; row < area.Bottom(); ++row) {
-        const std::uint32_t* from =
-            picture.pixels + static_cast<std::ptrdiff_t>(row - y) * picture.pitch + (area.x - x);
+        const std::uint32_t* from = picture.Row(row - y) + (area.x - x);
         std::uint32_t* to = frame.pixels + static_cast<std::ptrdiff_t>(row) * frame.pitch + area.x;
         if (plain) {
             blendRow<false>(from, to, area.w, factors);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/sdl/PixelRect.h"
@@ -11,9 +12,16 @@ struct PixelRows {
     std::uint32_t* pixels = nullptr;
     int width = 0, height = 0, pitch = 0;
 };
+// With `offsets`, row y starts `offsets[y]` words into `pixels` instead, so that equal rows can
+// be kept once.
 struct ConstPixelRows {
     const std::uint32_t* pixels = nullptr;
     int width = 0, height = 0, pitch = 0;
+    const std::int32_t* offsets = nullptr;
+
+    [[nodiscard]] const std::uint32_t* Row(int y) const {
+        return pixels + (offsets != nullptr ? offsets[y] : static_cast<std::ptrdiff_t>(y) * pitch);
+    }
 };
 
 // A tint as 0..255 per channel; white and opaque leaves the picture as it is.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -53,6 +54,26 @@ TEST(PictureSurfacesTest, AStretchKeepsEqualRowsAndBlendsBetweenOthersEvenly) {
         EXPECT_EQ(tall.At(0, y) >> 24, 0xFFu) << y;
     }
     EXPECT_NEAR(Red(tall.At(0, 31)) + Red(tall.At(0, 32)), 255, 2);  // even about the middle
+
+    // Kept with its equal rows once, the same picture is a handful of rows, each as above, and
+    // lays down and hides the same pixels.
+    const SharedRows shared = ScaleToSharedRows(source.s, 8, 64);
+    EXPECT_LE(shared.pixels.size(), 12u * 8u);
+    const ConstPixelRows view = shared.View();
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            ASSERT_EQ(view.Row(y)[x], tall.At(x, y)) << x << ", " << y;
+        }
+    }
+    const PixelRect core = OpaqueCore(view);
+    const PixelRect whole = OpaqueCore(RowsOf(tall.s));
+    EXPECT_EQ(core.w * core.h, 8 * 64);
+    EXPECT_TRUE(core.x == whole.x && core.y == whole.y && core.w == whole.w && core.h == whole.h);
+    std::vector<std::uint32_t> frame(10 * 70, 0xFF00FF00u);
+    BlendPicture({frame.data(), 10, 70, 10}, {0, 0, 10, 70}, view, 1, 3, {});
+    for (int y = 0; y < 64; ++y) {
+        ASSERT_EQ(frame[static_cast<std::size_t>(y + 3) * 10 + 1], tall.At(0, y)) << y;
+    }
 }
 
 // Shrunk far, neighbouring pixels are averaged rather than some of them dropped.
