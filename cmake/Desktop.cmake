@@ -29,20 +29,54 @@ target_include_directories(berrykeep_sdl SYSTEM PUBLIC ${BERRYKEEP_STB_DIR})
 target_link_libraries(berrykeep_sdl PUBLIC berrykeep_platform SDL2::SDL2)
 
 # The desktop game reads its sprites pre-decoded (NAME.pix beside NAME.png): inflating the PNGs
-# was most of what its first frame cost. The browser build keeps only the PNGs.
+# was most of what its first frame cost. A picture the default window draws smaller than its
+# PNG is pre-decoded only as large as it is drawn there, rendered from its SVG at that size
+# (assets/sprites/predecoded-sizes.txt); the game reads the PNG where it is drawn larger. The
+# browser build keeps only the PNGs.
 add_executable(berrykeep_predecode tools/pixels/predecode.cpp)
 target_include_directories(berrykeep_predecode SYSTEM PRIVATE ${BERRYKEEP_STB_DIR})
 if(DEFINED berrykeep_sprite_pngs)
+    set(berrykeep_sizes_file "${CMAKE_SOURCE_DIR}/assets/sprites/predecoded-sizes.txt")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${berrykeep_sizes_file}")
+    file(STRINGS "${berrykeep_sizes_file}" berrykeep_sizes REGEX "^[a-z0-9_]+ [0-9]+ [0-9]+$")
+    foreach(line IN LISTS berrykeep_sizes)
+        string(REPLACE " " ";" fields "${line}")
+        list(GET fields 0 name)
+        list(GET fields 1 width)
+        list(GET fields 2 height)
+        set(berrykeep_drawn_${name} "${width}" "${height}")
+    endforeach()
     set(berrykeep_pix)
+    file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/sprites-drawn")
     foreach(png IN LISTS berrykeep_sprite_pngs)
         string(REGEX REPLACE "\\.png$" ".pix" pix "${png}")
         get_filename_component(name "${png}" NAME_WE)
-        add_custom_command(
-            OUTPUT "${pix}"
-            COMMAND berrykeep_predecode "${png}" "${pix}"
-            DEPENDS "${png}" berrykeep_predecode
-            COMMENT "Pre-decoding sprite ${name}"
-            VERBATIM)
+        set(width -1)
+        if(DEFINED berrykeep_drawn_${name})
+            list(GET berrykeep_drawn_${name} 0 width)
+            list(GET berrykeep_drawn_${name} 1 height)
+        endif()
+        if(width EQUAL 0)
+            continue()  # never drawn in the default window: its PNG serves
+        elseif(width GREATER 0)
+            set(svg "${CMAKE_SOURCE_DIR}/assets/sprites/${name}.svg")
+            set(drawn "${CMAKE_BINARY_DIR}/sprites-drawn/${name}.png")
+            add_custom_command(
+                OUTPUT "${pix}"
+                COMMAND "${BERRYKEEP_RSVG_CONVERT}" --width=${width} --height=${height}
+                        --format=png --output "${drawn}" "${svg}"
+                COMMAND berrykeep_predecode "${drawn}" "${pix}"
+                DEPENDS "${svg}" "${berrykeep_sizes_file}" berrykeep_predecode
+                COMMENT "Pre-decoding sprite ${name} at ${width} x ${height}"
+                VERBATIM)
+        else()
+            add_custom_command(
+                OUTPUT "${pix}"
+                COMMAND berrykeep_predecode "${png}" "${pix}"
+                DEPENDS "${png}" berrykeep_predecode
+                COMMENT "Pre-decoding sprite ${name}"
+                VERBATIM)
+        endif()
         list(APPEND berrykeep_pix "${pix}")
     endforeach()
     add_custom_target(berrykeep_sprite_pixels ALL DEPENDS ${berrykeep_pix})

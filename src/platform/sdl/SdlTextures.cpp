@@ -65,10 +65,33 @@ SdlTextures::~SdlTextures() {
             SDL_DestroyTexture(picture.texture);
         }
         SDL_FreeSurface(picture.surface);
+        SDL_FreeSurface(picture.png);
     }
     SDL_DestroyTexture(rounded_);
     SDL_DestroyTexture(placeholder_);
 }
+
+namespace {
+
+// The PNG's pixels in the format the scaling expects; none when it cannot be read.
+SDL_Surface* readPng(const std::string& path) {
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    if (pixels == nullptr) {
+        return nullptr;
+    }
+    // The bytes are R, G, B, A in memory.
+    SDL_Surface* surface = nullptr;
+    if (SDL_Surface* file = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4,
+                                                               SDL_PIXELFORMAT_RGBA32)) {
+        surface = SDL_ConvertSurfaceFormat(file, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(file);
+    }
+    stbi_image_free(pixels);
+    return surface;
+}
+
+}  // namespace
 
 SdlTextures::Picture& SdlTextures::load(const std::string& name) {
     if (auto it = loaded_.find(name); it != loaded_.end()) {
@@ -77,19 +100,9 @@ SdlTextures::Picture& SdlTextures::load(const std::string& name) {
     const std::string path = directory_ + "/" + name + ".png";
     Picture picture;
     picture.surface = ReadPredecoded(directory_ + "/" + name + ".pix");
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    if (picture.surface != nullptr) {
-        // read as it is kept
-    } else if (stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4)) {
-        // The bytes are R, G, B, A in memory; the copy is in the format the scaling expects.
-        if (SDL_Surface* file = SDL_CreateRGBSurfaceWithFormatFrom(
-                pixels, width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32)) {
-            picture.surface = SDL_ConvertSurfaceFormat(file, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_FreeSurface(file);
-        }
-        stbi_image_free(pixels);
+    if (picture.surface == nullptr) {
+        picture.surface = readPng(path);
+        picture.pngTried = true;
     }
     if (picture.surface == nullptr) {
         Log::Warning("sprite '" + name + "' is missing (" + path + "), drawn as a box");
@@ -100,11 +113,26 @@ SdlTextures::Picture& SdlTextures::load(const std::string& name) {
     return loaded_.emplace(name, picture).first->second;
 }
 
+SDL_Surface* SdlTextures::largest(const std::string& name, Picture& picture) {
+    if (!picture.pngTried) {
+        picture.pngTried = true;
+        const std::string path = directory_ + "/" + name + ".png";
+        int width = 0, height = 0, channels = 0;
+        // Only read when it has more pixels than the pre-decoded copy.
+        if (stbi_info(path.c_str(), &width, &height, &channels) != 0 &&
+            (width > picture.surface->w || height > picture.surface->h)) {
+            picture.png = readPng(path);
+        }
+    }
+    return picture.png != nullptr ? picture.png : picture.surface;
+}
+
 SDL_Texture* SdlTextures::Get(const std::string& name) {
-    // Made when first asked for: drawn by this code, most pictures never need one.
+    // Made when first asked for: drawn by this code, most pictures never need one. The renderer
+    // scales and turns it to any size, so it is made from the largest pixels there are.
     Picture& picture = load(name);
     if (picture.texture == nullptr && picture.visible && picture.surface != nullptr) {
-        picture.texture = SDL_CreateTextureFromSurface(renderer_, picture.surface);
+        picture.texture = SDL_CreateTextureFromSurface(renderer_, largest(name, picture));
         if (picture.texture != nullptr) {
             SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
         }
@@ -135,7 +163,7 @@ SdlTextures::SizedPicture SdlTextures::GetTurnedPicture(const std::string& name,
 
 SdlTextures::SizedPicture SdlTextures::sizedPicture(const std::string& name, int width, int height,
                                                     int step) {
-    const Picture& picture = load(name);
+    Picture& picture = load(name);
     // Enlarged pictures are made too: the software renderer's scaled blending costs many times
     // a plain copy. A size beyond any screen is left to the renderer.
     constexpr int kLargest = 4096;
@@ -149,12 +177,21 @@ SdlTextures::SizedPicture SdlTextures::sizedPicture(const std::string& name, int
         it->second.lastFrame = frame_;
         return it->second.picture;
     }
+    auto& [mostWide, mostHigh] = largest_[name];
+    mostWide = std::max(mostWide, width);
+    mostHigh = std::max(mostHigh, height);
+    // Made from the pre-decoded copy only when it is at least as large: scaled up from it the
+    // picture would be blurrier than from the PNG.
+    SDL_Surface* source = picture.surface;
+    if (width > source->w || height > source->h) {
+        source = largest(name, picture);
+    }
     SizedPicture sized;
     long pixels = 0;
     // An upright picture drawn by this code keeps its equal rows once, premultiplied.
     SharedRows rows;
     if (keepPixels_ && step == 0) {
-        rows = ScaleToSharedRows(picture.surface, width, height);
+        rows = ScaleToSharedRows(source, width, height);
         Premultiply(rows.pixels.data(), rows.pixels.data(), static_cast<int>(rows.pixels.size()));
         pixels = static_cast<long>(rows.pixels.size());
         const PixelRect core = OpaqueCore(rows.View());
@@ -170,7 +207,7 @@ SdlTextures::SizedPicture SdlTextures::sizedPicture(const std::string& name, int
     }
     SDL_Surface* scaled = nullptr;
     if (sized.pixels == nullptr) {
-        scaled = ScaleSmoothly(picture.surface, width, height);
+        scaled = ScaleSmoothly(source, width, height);
     }
     if (scaled != nullptr && step != 0) {
         SDL_Surface* turned = TurnedSurface(scaled, 360.0f * static_cast<float>(step) / kTurnSteps);

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/sdl/PictureSurfaces.h"
@@ -15,8 +16,12 @@ struct SDL_Texture;
 
 namespace platform {
 
-// Sprite pictures, loaded once per name from `<directory>/NAME.png`. A picture that is not there
-// yet is drawn as a rounded box in the drawer's colour, with one warning per name.
+// Sprite pictures, loaded once per name from `<directory>/NAME.png`, or first from NAME.pix: the
+// build's copy pre-decoded at the size the picture is drawn at in the default window, which may
+// be smaller than the PNG. Where a picture is drawn larger than that copy, and for the textures
+// the renderer scales and turns itself, the PNG is read too, so nothing is drawn blurrier than
+// it would be from the PNG. A picture that is not there yet is drawn as a rounded box in the
+// drawer's colour, with one warning per name.
 class SdlTextures {
 public:
     // With `keepPixels` sized pictures are kept as premultiplied pixels, for drawing them
@@ -55,12 +60,20 @@ public:
     [[nodiscard]] SDL_Texture* RoundedBox() const { return rounded_; }
     // A new frame begins: the pictures of this frame are kept through it, whatever else comes.
     void NewFrame() { ++frame_; }
+    // The largest width and height each picture was asked to be made at so far, by name (the
+    // build pre-decodes them at those sizes for the default window).
+    [[nodiscard]] const std::map<std::string, std::pair<int, int>, std::less<>>& LargestMade()
+        const {
+        return largest_;
+    }
 
 private:
     struct Picture {
         SDL_Texture* texture = nullptr;  // made when first asked for
         SDL_Surface* surface = nullptr;  // kept for scaled copies
         bool visible = false;            // not fully transparent
+        bool pngTried = false;
+        SDL_Surface* png = nullptr;  // the PNG, when it is larger than that copy
     };
     using SizeKey = std::tuple<std::string, int, int, int>;  // name, width, height, turn step
     struct Sized {
@@ -73,6 +86,8 @@ private:
     };
 
     Picture& load(const std::string& name);
+    // The PNG's pixels when they are more than the pre-decoded copy's; else that copy.
+    SDL_Surface* largest(const std::string& name, Picture& picture);
     [[nodiscard]] SizedPicture sizedPicture(const std::string& name, int width, int height,
                                             int step);
 
@@ -80,6 +95,7 @@ private:
     std::string directory_;
     std::map<std::string, Picture, std::less<>> loaded_;
     std::map<SizeKey, Sized> sized_;
+    std::map<std::string, std::pair<int, int>, std::less<>> largest_;
     std::list<SizeKey> recent_;  // most recently used first
     long sizedPixels_ = 0;
     SDL_Texture* rounded_ = nullptr;

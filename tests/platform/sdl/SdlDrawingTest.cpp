@@ -297,6 +297,34 @@ TEST_F(SdlBackendTest, PreDecodedPixelsComeFirstAndADamagedFileFallsBackToThePng
     EXPECT_EQ(warnings, 1);
 }
 
+// A pre-decoded copy smaller than the PNG serves only where the picture is drawn no larger than
+// it; drawn larger, or turned by the renderer, the picture comes from the PNG, never scaled up
+// from the copy.
+TEST_F(SdlBackendTest, ASmallerPreDecodedCopyServesOnlyWhatItCoversAndThePngTheRest) {
+    WritePicture("two", 64, 64, [](int, int) { return kRed; });
+    {
+        std::ofstream out(assets_ / "sprites" / "two.pix", std::ios::binary);
+        auto word = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+        out.write("BKPX", 4);
+        word(30);
+        word(30);
+        for (int i = 0; i < 30 * 30; ++i) {
+            word(0xFF0000FFu);  // blue
+        }
+    }
+    Open();
+    Scene scene;
+    AddSprite(scene, "covered", {-3, 0, 0}, {1, 1, 1, 1}, {0.5f, 0.5f}).sprite = {"two"};
+    AddSprite(scene, "larger", {0, 0, 0}, {1, 1, 1, 1}, {1, 1}).sprite = {"two"};
+    auto& turned = AddSprite(scene, "turned", {3, 0, 0}, {1, 1, 1, 1}, {0.5f, 0.5f});
+    turned.sprite = {"two"};
+    turned.gameObject().localRotation = 30;
+    auto shot = Frame(scene);
+    EXPECT_TRUE(Near(shot->At(kCentreX - 3 * kUnit, kCentreY), kBlue));
+    EXPECT_TRUE(Near(shot->At(kCentreX, kCentreY), kRed));
+    EXPECT_TRUE(Near(shot->At(kCentreX + 3 * kUnit, kCentreY), kRed));
+}
+
 TEST_F(SdlBackendTest, AMissingPictureIsABoxInTheTintWithOneWarning) {
     Open();
     Scene scene;
