@@ -130,6 +130,35 @@ test('a first visit fetches each file once, the music only after the first frame
   }
 });
 
+// The first frame is drawn only once all it shows is there (the pictures the browser decodes,
+// the font, the texts), so it is already the whole start screen, never a part of it.
+test('the first frame is the whole start screen', async (t) => {
+  const { page } = await openGame(t, () => {
+    // The canvas as it stands when the page is told of the first frame.
+    let shown;
+    Object.defineProperty(window, 'berrykeepFirstFrame', {
+      configurable: true,
+      get: () => shown,
+      set: (then) => {
+        shown = () => {
+          window.berrykeepFirstCanvas = document.getElementById('canvas').toDataURL('image/png');
+          then();
+        };
+      },
+    });
+  });
+  // The start screen at rest, drawn anew from scratch (a resize draws the whole frame again).
+  const { later } = await aStillSecond(page);
+  await page.evaluate(() => window.dispatchEvent(new Event('resize')));
+  await waitFor(page, 'the screen drawn again', async () => (await hook(page, 'berrykeep_frames')).drawn > later.drawn);
+  await asleep(page);
+  const [first, still] = await page.evaluate(() =>
+    [window.berrykeepFirstCanvas, document.getElementById('canvas').toDataURL('image/png')]);
+  assert.ok(first, 'the page was told of no first frame');
+  fs.writeFileSync(path.join(output, 'light-first-frame.png'), Buffer.from(first.split(',')[1], 'base64'));
+  assert.ok(first === still, 'the first frame differs from the start screen drawn at rest');
+});
+
 test('a still screen draws nothing and sleeps; a touch wakes it at once', async (t) => {
   const { page } = await openGame(t);
   const { still, later } = await aStillSecond(page);
