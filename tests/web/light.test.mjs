@@ -9,6 +9,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 import { output, phone, site, useChromiumOnSite } from './chromium_suite.mjs';
+import { startSite } from './site_server.mjs';
 
 
 let browser;
@@ -31,7 +32,7 @@ async function waitFor(page, what, check, timeout = 10000) {
   }
 }
 
-async function openGame(t, initScript) {
+async function openGame(t, initScript, url = server.url) {
   const context = await browser.newContext(phone);
   t.after(() => context.close());
   if (initScript) {
@@ -42,7 +43,7 @@ async function openGame(t, initScript) {
   page.on('pageerror', (error) => errors.push(error.message));
   page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
   t.after(() => assert.deepEqual(errors, [], 'the page reported errors'));
-  await page.goto(server.url);
+  await page.goto(url);
   await waitFor(page, 'the game drawn', async () => (await page.evaluate(() => !!window.berrykeep_frames &&
     typeof Module === 'object' && Module.calledRun)) && (await hook(page, 'berrykeep_frames')).drawn > 0, 30000);
   return { context, page };
@@ -128,6 +129,15 @@ test('a first visit fetches each file once, the music only after the first frame
   for (const name of ['berrykeep.wasm', 'berrykeep.js', 'berrykeep.data']) {
     assert.ok(fs.existsSync(path.join(site, `${name}.br`)) && fs.existsSync(path.join(site, `${name}.gz`)));
   }
+});
+
+// A server that does not call the code application/wasm: the page compiles it from the bytes
+// it has, without fetching it again.
+test('the code served with another content type starts the game, fetched once', async (t) => {
+  const plain = await startSite(site, { types: { '.wasm': 'application/octet-stream' } });
+  t.after(() => plain.close());
+  await openGame(t, undefined, plain.url);
+  assert.equal(plain.requests.filter((r) => r.path === '/berrykeep.wasm').length, 1);
 });
 
 // The first frame is drawn only once all it shows is there (the pictures the browser decodes,

@@ -1,7 +1,8 @@
 // A static server for the built site on 127.0.0.1, on a free port. `swVersion` stands for a new
 // build: the service worker is then served with that version, as the next build would write it.
 // `requests` lists what was asked for (path, bytes sent, when), for tests of what a visit fetches.
-// `headScript`, when given, is put into the page as its first script (what a test watches with).
+// `headScript`, when given, is put into the page as its first script (what a test watches with);
+// `types` overrides the content type of files by their endings (a server that knows no better).
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -19,7 +20,7 @@ const TYPES = {
   '.webmanifest': 'application/manifest+json',
 };
 
-export async function startSite(root, { headScript } = {}) {
+export async function startSite(root, { headScript, types = {} } = {}) {
   const state = { swVersion: null, requests: [] };
   const withHeadScript = (page) => Buffer.from(
     page.toString().replace('<head>', () => `<head>\n<script>${headScript}</script>`));
@@ -45,7 +46,7 @@ export async function startSite(root, { headScript } = {}) {
     }
     state.requests.push({ path: '/' + name, bytes: body.length, at: Date.now() });
     response.writeHead(200, {
-      'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+      'Content-Type': types[path.extname(file)] || TYPES[path.extname(file)] || 'application/octet-stream',
       'Cache-Control': 'no-cache',
     });
     response.end(body);
