@@ -134,6 +134,19 @@ def startup(data_dir, rounds=15):
     return ms(first), ms(bare_first), ms(whole), ms(bare_whole)
 
 
+def sprite_bytes():
+    """The desktop's pre-decoded sprites on disk, and the PNGs they are made from: (bytes, files)
+    of each."""
+    folder = os.path.join(BUILD, "assets", "sprites")
+    sizes = {".pix": [0, 0], ".png": [0, 0]}
+    for name in os.listdir(folder):
+        kind = sizes.get(os.path.splitext(name)[1])
+        if kind is not None:
+            kind[0] += os.path.getsize(os.path.join(folder, name))
+            kind[1] += 1
+    return sizes[".pix"], sizes[".png"]
+
+
 def peak_memory(data_dir):
     """The desktop game's peak resident memory over a scripted mid-game, drawn offscreen."""
     moves = "".join(f"tap {x} {y}\nframes 20\n" for x in range(5) for y in range(5))
@@ -225,6 +238,7 @@ def main():
     def row(name, measured, ratio, limit, met):
         rows.append((name, measured, ratio, limit, "yes" if met else "NO" if met is not None else ""))
 
+    (pix, pix_files), (png, png_files) = sprite_bytes()
     turn = bench["BM_TurnCycle"]
     row("start-up to the first presented frame vs a bare SDL program",
         f"{first_ms:.1f} / {bare_first_ms:.1f} ms", f"{first_ms / bare_first_ms:.2f} x", "<= 1.5 x",
@@ -232,6 +246,9 @@ def main():
     row("start to exit of a run that only quits vs the bare program",
         f"{exit_ms:.1f} / {bare_exit_ms:.1f} ms", f"{exit_ms / bare_exit_ms:.2f} x", "<= 2 x",
         exit_ms / bare_exit_ms <= 2)
+    row(f"pre-decoded sprites on disk ({pix_files} of {png_files} pictures, those the default "
+        "window draws) vs every PNG", f"{pix / 1e6:.2f} / {png / 1e6:.2f} MB",
+        f"{pix / max(png, 1):.1f} x", "", None)
     row("turn cycle (`AdvanceToNextTurn`, mid-game board)", f"{turn:.1f} us",
         f"{turn / FRAME_BUDGET_US * 100:.2f} % of a frame", "< 20 us", turn < 20)
     simulated = bench["BM_SimulatedTurn"]

@@ -48,9 +48,12 @@ DirectoryLock::Outcome DirectoryLock::Acquire(const std::string& path) {
         return Outcome::Failed;
     }
     // Who holds it, for the message the other copy shows; the lock itself does not depend on it.
+    // Written over the last holder's number and then cut to length: emptying the file first
+    // frees its block only for the write to take one again, which can wait on the disk's
+    // journal at every start. A reader in between stops at the line end.
     std::string pid = std::to_string(static_cast<long>(getpid())) + "\n";
-    if (ftruncate(fd, 0) == 0) {
-        (void)!pwrite(fd, pid.data(), pid.size(), 0);
+    if (pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size())) {
+        (void)!ftruncate(fd, static_cast<off_t>(pid.size()));
     }
     fd_ = fd;
     return Outcome::Held;
