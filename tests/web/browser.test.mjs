@@ -303,6 +303,32 @@ test('hiding the page saves the game, and the start screen then offers to contin
   await shot(page, 'continued');
 });
 
+test('a second tab waits while the game plays in the first, and starts on its saved game once that one is closed', async (t) => {
+  const { context, page } = await openPhone(t, RETURNING_PLAYER);
+  const state = await playFirstTurn(page);
+
+  const second = await context.newPage();
+  const errors = [];
+  second.on('pageerror', (error) => errors.push(error.message));
+  await second.goto(server.url);
+  await second.waitForFunction(() => document.getElementById('status').textContent.includes('another tab'));
+  await settle(page);
+  // It shows the page's own line, and no game of its own runs there to save over the first one.
+  assert.equal(await second.evaluate(() => typeof Module === 'object' && !!Module.calledRun), false);
+  assert.equal(await second.evaluate(() => getComputedStyle(document.getElementById('loading')).display), 'block');
+  await second.screenshot({ path: path.join(output, 'second-tab.png') });
+
+  await page.close({ runBeforeUnload: true });
+  await load(second, async () => {});
+  const resumed = await dump(second);
+  assert.equal(resumed.screen, 'start');
+  assert.equal(resumed.startCaption, 'continue');
+  const continued = await startGame(second, 'game');
+  assert.equal(continued.board, state.board);
+  assert.equal(continued.turns, 1);
+  assert.deepEqual(errors, []);
+});
+
 test('leaving the page saves the game even when no visibility change comes first', async (t) => {
   const { page } = await openPhone(t, RETURNING_PLAYER);
   const state = await playFirstTurn(page);
