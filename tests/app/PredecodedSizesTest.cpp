@@ -48,15 +48,16 @@ std::pair<int, int> pngSize(const std::string& name) {
     return {width, height};
 }
 
-// Every sprite with the smallest size of its own shape that covers what was made of it, at
-// most its PNG's; 0 0 for one never made.
+// Every sprite with the smallest size of its own shape that covers what was made of it; 0 0
+// for one never made.
 void writeTable(const std::map<std::string, std::pair<int, int>, std::less<>>& made) {
     std::ofstream out(kTable);
     out << "# NAME WIDTH HEIGHT: the size the desktop build pre-decodes a picture at, the\n"
-           "# smallest that covers every size the default 540 x 960 window draws it at and no\n"
-           "# larger than its PNG; 0 0 for one that window never drew, which is read from its\n"
-           "# PNG when it is. Written by BERRYKEEP_WRITE_PREDECODED_SIZES=1\n"
-           "# build/tests/berrykeep_tests --gtest_filter='PredecodedSizes*'\n";
+           "# smallest that covers every size the default 540 x 960 window draws it at (larger\n"
+           "# than its PNG only when drawn so in its own shape); 0 0 for one that window never\n"
+           "# drew, which is read from its PNG when it is. Written by\n"
+           "# BERRYKEEP_WRITE_PREDECODED_SIZES=1 build/tests/berrykeep_tests\n"
+           "#     --gtest_filter='PredecodedSizes*'\n";
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(
              std::filesystem::path(BERRYKEEP_BUILD_ASSETS) / "sprites")) {
@@ -72,9 +73,16 @@ void writeTable(const std::map<std::string, std::pair<int, int>, std::less<>>& m
             out << name << " 0 0\n";
             continue;
         }
-        const double zoom =
-            std::min(1.0, std::max(static_cast<double>(it->second.first) / width,
-                                   static_cast<double>(it->second.second) / height));
+        const auto [drawnWidth, drawnHeight] = it->second;
+        double zoom = std::max(static_cast<double>(drawnWidth) / width,
+                               static_cast<double>(drawnHeight) / height);
+        // Drawn larger in its own shape (the start screen's berry), it is rendered at that size
+        // and so drawn sharper than scaled up from the PNG; stretched out of shape (a panel
+        // behind the whole screen) it stays at the PNG's size, which is all a stretch shows.
+        const double shape = static_cast<double>(drawnWidth) * height / (drawnHeight * width);
+        if (zoom > 1 && std::fabs(shape - 1) > 0.05) {
+            zoom = 1;
+        }
         out << name << ' ' << static_cast<int>(std::ceil(width * zoom)) << ' '
             << static_cast<int>(std::ceil(height * zoom)) << '\n';
     }
