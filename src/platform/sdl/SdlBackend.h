@@ -132,8 +132,9 @@ public:
     [[nodiscard]] std::optional<Place> WindowPlace() const;
     // The window, for what the game does not do with it itself (tests read the screen).
     [[nodiscard]] SDL_Window* Window() const { return window_; }
-    // The sprite pictures; none when no window could be opened.
+    // The sprite pictures and the texts; none when no window could be opened.
     [[nodiscard]] const SdlTextures* Textures() const { return textures_.get(); }
+    [[nodiscard]] const SdlTexts* Texts() const { return texts_.get(); }
 
     // The drawable size in pixels, as the camera sees it.
     [[nodiscard]] int PixelWidth() const { return pixelWidth_; }

@@ -68,7 +68,8 @@ ItemPlan SdlBackend::planItem(const DrawItem& item, const Camera& camera) {
             const Placement placement = PlacementOf(object);
             const float lineHeight =
                 label.fontSize * std::fabs(placement.scale.y) * PixelsPerUnit(camera);
-            plan.text = texts_->Get(label.text, lineHeight, label.bold, label.align);
+            // Laid out first: it is rendered only if it shows.
+            plan.text = texts_->Measure(label.text, lineHeight, label.bold, label.align);
             if (plan.text == nullptr || plan.text->lineHeight <= 0 || label.color.a <= 0) {
                 return {};
             }
@@ -89,6 +90,13 @@ ItemPlan SdlBackend::planItem(const DrawItem& item, const Camera& camera) {
                 plan.bounds = {plan.x, plan.y, plan.text->width, plan.text->height};
             } else {
                 plan.bounds = PixelsTouched(x, y, width, height, placement.rotation);
+            }
+            if (!plan.bounds.Overlaps(view_) || hidden(plan.bounds)) {
+                return {};
+            }
+            plan.text = texts_->Get(label.text, lineHeight, label.bold, label.align);
+            if (plan.text == nullptr) {
+                return {};
             }
             break;
         }

@@ -70,58 +70,79 @@ FontFace* SdlTexts::face(bool bold) {
     return &file;
 }
 
-const SdlTexts::Rendered* SdlTexts::Get(const std::string& text, float lineHeight, bool bold,
-                                        TextAlign align) {
+SdlTexts::Rendered* SdlTexts::entry(const std::string& text, float lineHeight, bool bold,
+                                    TextAlign align) {
     if (text.empty() || lineHeight < 1) {
         return nullptr;
     }
     const int pixels = RenderedLinePixels(lineHeight);
     const auto key = std::make_tuple(text, pixels, bold, align);
-    if (auto it = cache_.find(key); it != cache_.end()) {
-        it->second.lastUsed = frame_;
-        return it->second.texture != nullptr ? &it->second : nullptr;
+    auto it = cache_.find(key);
+    if (it == cache_.end()) {
+        FontFace* font = face(bold);
+        if (font == nullptr) {
+            return nullptr;
+        }
+        const FontFace::Layout layout = font->Lay(text, pixels, align);
+        Rendered laid;
+        laid.lineHeight = pixels;
+        laid.width = layout.width;
+        laid.height = layout.height;
+        it = cache_.emplace(key, std::move(laid)).first;
     }
-    FontFace* font = face(bold);
-    if (font == nullptr) {
+    it->second.lastUsed = frame_;
+    // Lines with no width (only '\n') leave nothing to draw.
+    return it->second.width > 0 ? &it->second : nullptr;
+}
+
+const SdlTexts::Rendered* SdlTexts::Measure(const std::string& text, float lineHeight, bool bold,
+                                            TextAlign align) {
+    return entry(text, lineHeight, bold, align);
+}
+
+const SdlTexts::Rendered* SdlTexts::Get(const std::string& text, float lineHeight, bool bold,
+                                        TextAlign align) {
+    Rendered* rendered = entry(text, lineHeight, bold, align);
+    if (rendered == nullptr) {
         return nullptr;
     }
-
-    const FontFace::Layout layout = font->Lay(text, pixels, align);
-    Rendered rendered;
-    rendered.lastUsed = frame_;
-    rendered.lineHeight = pixels;
-    rendered.width = layout.width;
-    rendered.height = layout.height;
-    // Lines with no width (only '\n') leave nothing to draw.
-    if (layout.width > 0) {
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32,
-                                                              SDL_PIXELFORMAT_ARGB8888);
-        if (surface != nullptr) {
-            // White throughout, so that scaling the texture never blends in a dark fringe.
-            SDL_FillRect(surface, nullptr, 0x00FFFFFF);
-            font->Draw(layout, static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4);
-            rendered.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-            rendered.premultiplied.resize(static_cast<std::size_t>(layout.width) * layout.height);
-            for (int y = 0; y < layout.height; ++y) {
-                Premultiply(
-                    reinterpret_cast<const std::uint32_t*>(
-                        static_cast<const Uint8*>(surface->pixels) +
-                        static_cast<std::ptrdiff_t>(y) * surface->pitch),
-                    rendered.premultiplied.data() + static_cast<std::ptrdiff_t>(y) * layout.width,
-                    layout.width);
-            }
-            SDL_FreeSurface(surface);
-        }
-        if (rendered.texture != nullptr) {
-            SDL_SetTextureBlendMode(rendered.texture, SDL_BLENDMODE_BLEND);
-            ++renders_;
-        } else {
-            Log::Warning(std::string("text '") + text +
-                         "' could not be rendered: " + SDL_GetError());
-        }
+    if (!rendered->tried) {
+        rendered->tried = true;
+        render(text, bold, align, *rendered);
     }
-    const Rendered& kept = cache_.emplace(key, std::move(rendered)).first->second;
-    return kept.texture != nullptr ? &kept : nullptr;
+    return rendered->texture != nullptr ? rendered : nullptr;
+}
+
+void SdlTexts::render(const std::string& text, bool bold, TextAlign align, Rendered& rendered) {
+    FontFace* font = face(bold);
+    if (font == nullptr) {
+        return;
+    }
+    const FontFace::Layout layout = font->Lay(text, rendered.lineHeight, align);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32,
+                                                          SDL_PIXELFORMAT_ARGB8888);
+    if (surface != nullptr) {
+        // White throughout, so that scaling the texture never blends in a dark fringe.
+        SDL_FillRect(surface, nullptr, 0x00FFFFFF);
+        font->Draw(layout, static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4);
+        rendered.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        rendered.premultiplied.resize(static_cast<std::size_t>(layout.width) * layout.height);
+        for (int y = 0; y < layout.height; ++y) {
+            Premultiply(
+                reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(surface->pixels) +
+                                                       static_cast<std::ptrdiff_t>(y) *
+                                                           surface->pitch),
+                rendered.premultiplied.data() + static_cast<std::ptrdiff_t>(y) * layout.width,
+                layout.width);
+        }
+        SDL_FreeSurface(surface);
+    }
+    if (rendered.texture != nullptr) {
+        SDL_SetTextureBlendMode(rendered.texture, SDL_BLENDMODE_BLEND);
+        ++renders_;
+    } else {
+        Log::Warning(std::string("text '") + text + "' could not be rendered: " + SDL_GetError());
+    }
 }
 
 void SdlTexts::EndFrame() {

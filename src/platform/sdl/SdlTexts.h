@@ -33,11 +33,16 @@ public:
         std::uint64_t lastUsed = 0;
         // The same pixels premultiplied, `width` by `height`, for drawing without the renderer.
         std::vector<std::uint32_t> premultiplied;
+        bool tried = false;  // rendered, or tried to be
     };
 
     // The text at about `lineHeight` pixels a line; null for an empty text or without a font.
     [[nodiscard]] const Rendered* Get(const std::string& text, float lineHeight, bool bold,
                                       TextAlign align);
+    // Its size only, laid out but not rendered unless it was already: a text hidden under a
+    // panel or outside the view (most of a start screen's) costs no rendering.
+    [[nodiscard]] const Rendered* Measure(const std::string& text, float lineHeight, bool bold,
+                                          TextAlign align);
     // Lets go of the texts no frame has drawn for a while.
     void EndFrame();
 
@@ -45,6 +50,8 @@ public:
     [[nodiscard]] int RenderCount() const { return renders_; }
 
 private:
+    Rendered* entry(const std::string& text, float lineHeight, bool bold, TextAlign align);
+    void render(const std::string& text, bool bold, TextAlign align, Rendered& rendered);
     FontFace* face(bool bold);
     [[nodiscard]] std::string fontPath(bool bold) const;
 

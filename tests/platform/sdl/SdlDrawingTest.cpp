@@ -12,6 +12,7 @@
 #include "platform/SpriteDrawer.h"
 #include "platform/TextLabel.h"
 #include "platform/sdl/SdlFixture.h"
+#include "platform/sdl/SdlTexts.h"
 
 using namespace platform;
 using platform::testing::FromBackend;
@@ -236,9 +237,10 @@ TEST_F(SdlBackendTest, ABarFillsFromTheLeftWithItsChargeLighterBeyond) {
     EXPECT_TRUE(Near(shot->At(150 + 216, kCentreY), FromBackend(SdlBackend::kBackground)));
 }
 
-// What a large opaque picture covers is neither read nor drawn until it shows.
+// What a large opaque picture covers is neither read nor drawn until it shows, and a text there
+// or outside the view is not rendered.
 TEST_F(SdlBackendTest, WhatALargeOpaquePictureHidesIsNotReadUntilItShows) {
-    Open({.windowless = true, .fixedStep = 1.0f / 60});
+    SdlBackend& backend = Open({.windowless = true, .fixedStep = 1.0f / 60});
     Scene scene;
     LogCapture capture;
     auto countWarnings = [&] {
@@ -249,10 +251,16 @@ TEST_F(SdlBackendTest, WhatALargeOpaquePictureHidesIsNotReadUntilItShows) {
         return warnings;
     };
     AddSprite(scene, "under", {1, 1, 1}, {0, 0.5f, 0, 1}).sprite = {"hidden-picture"};
+    for (const float x : {-1.0f, 20.0f}) {
+        auto& label = scene.CreateObject("label").AddComponent<TextLabel>();
+        label.text = "under the cover";
+        label.gameObject().localPosition = {x, -1, 1};
+    }
     SpriteDrawer& cover = AddSprite(scene, "cover", {0, 0, 0}, {0, 0, 1, 1}, {8, 8});
     auto shot = Frame(scene);
     EXPECT_TRUE(Near(shot->At(kCentreX + kUnit, kCentreY - kUnit), kBlue));
     EXPECT_EQ(countWarnings(), 0);
+    EXPECT_EQ(backend.Texts()->RenderCount(), 0);
     // A see-through cover hides nothing.
     cover.color.a = 0.5f;
     Frame(scene);
@@ -262,6 +270,7 @@ TEST_F(SdlBackendTest, WhatALargeOpaquePictureHidesIsNotReadUntilItShows) {
     cover.gameObject().localPosition.x = 9;
     shot = Frame(scene);
     EXPECT_TRUE(Near(shot->At(kCentreX + kUnit, kCentreY - kUnit), {0, 128, 0}));
+    EXPECT_EQ(backend.Texts()->RenderCount(), 1);  // the one outside the view never is
 }
 
 // The build's pre-decoded pixels are read before the PNG; a damaged file is said and the PNG
