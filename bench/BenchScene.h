@@ -83,7 +83,7 @@ public:
     [[nodiscard]] platform::Scene& Scene() const { return *scene_; }
 
 private:
-    platform::LogCapture quiet_;
+    platform::LogSilence quiet_;
     platform::MemoryPreferenceStore store_;
     Tuning tuning_;
     std::unique_ptr<platform::Scene> scene_;

@@ -50,7 +50,7 @@ std::string brokenInvariant(const platform::Scene& scene, const GameData& data) 
 // so a checked run plays the very games an unchecked one plays.
 std::string brokenRoundTrip(platform::Scene& scene, const GameData& data) {
     const std::string board = GameData::FieldsToString(data.fields);
-    platform::LogCapture quiet;
+    const platform::LogSilence quiet;
     const platform::Random::Position before = platform::Random::Save();
     const FieldGrid copy = GameData::StringToFields(board);
     const std::string back = GameData::FieldsToString(copy);
@@ -149,8 +149,9 @@ bool IsKnownStrategy(const std::string& name) {
 SimulationResult Simulate(const Tuning& tuning, const SimulationOptions& options,
                           std::ostream& err) {
     SimulationResult result;
-    // The rules' own log lines are not the simulator's output.
-    platform::LogCapture quiet;
+    // The rules' own log lines are not the simulator's output; a line or two a turn, they are
+    // dropped as they come rather than kept for the whole run.
+    const platform::LogSilence quiet;
     platform::MemoryPreferenceStore store;
     useStore(store);
 

@@ -75,9 +75,15 @@ public:
             }
         };
         legalMoves(manager, moves_);
+        const FieldBase* lastField = nullptr;
+        int danger = 0;
         for (const Move& move : moves_) {
             FieldBase& field = *move.field;
-            const int danger = threat(manager, field);
+            // A tile's moves come one after another.
+            if (&field != lastField) {
+                danger = threat(manager, field);
+                lastField = &field;
+            }
             switch (field.fieldType()) {
                 case FieldType::Chest:
                     consider(field, move.action, 1000);
@@ -107,17 +113,12 @@ private:
     // Monsters and coming monsters beside the tile.
     static int threat(const FieldManager& manager, const FieldBase& field) {
         static const std::vector<Int2> circle = Patterns::Circle();
-        const FieldGrid& fields = manager.ReadGameData()->fields;
         int count = 0;
         for (const Int2& offset : circle) {
-            const int x = field.x + offset.x;
-            const int y = field.y + offset.y;
-            if (FieldManager::IsOutOfBounds(fields, x, y)) {
-                continue;
-            }
-            const FieldBase* near = fields.Get(x, y);
-            if (near->fieldType() == FieldType::Monster ||
-                (near->fieldType() == FieldType::Empty && near->customValue > 0)) {
+            const FieldBase* near = manager.TileAt(field.x + offset.x, field.y + offset.y);
+            if (near != nullptr &&
+                (near->fieldType() == FieldType::Monster ||
+                 (near->fieldType() == FieldType::Empty && near->customValue > 0))) {
                 ++count;
             }
         }

@@ -79,6 +79,12 @@ LogCapture::~LogCapture() {
     Log::RemoveSink(id_);
 }
 
+LogSilence::LogSilence() : id_(Log::AddSink([](LogLevel, std::string_view) {})) {}
+
+LogSilence::~LogSilence() {
+    Log::RemoveSink(id_);
+}
+
 int LogCapture::Count(LogLevel level) const {
     int n = 0;
     for (const auto& line : lines_) {

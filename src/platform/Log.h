@@ -50,4 +50,17 @@ private:
     std::vector<LogLine> lines_;
 };
 
+// Drops every line while it lives and keeps none, for long runs whose lines nobody reads: a
+// capture would hold every line of the run.
+class LogSilence {
+public:
+    LogSilence();
+    ~LogSilence();
+    LogSilence(const LogSilence&) = delete;
+    LogSilence& operator=(const LogSilence&) = delete;
+
+private:
+    int id_ = -1;
+};
+
 }  // namespace platform

@@ -350,14 +350,20 @@ FieldBase* FieldManager::GetNewField(FieldType fieldType, int x, int y, int cust
 
 void FieldManager::ConvertField(FieldBase& field, FieldType fieldType, int customValue) {
     scene().Destroy(field.gameObject());
+    // A tile nearly always stands in the cell it was set up for; else the board is searched.
     int cellX = -1;
     int cellY = -1;
-    gameData->fields.ForEach([&](FieldBase& candidate, int x, int y) {
-        if (cellX < 0 && &candidate == &field) {
-            cellX = x;
-            cellY = y;
-        }
-    });
+    if (gameData->fields.Get(field.x, field.y) == &field) {
+        cellX = field.x;
+        cellY = field.y;
+    } else {
+        gameData->fields.ForEach([&](FieldBase& candidate, int x, int y) {
+            if (cellX < 0 && &candidate == &field) {
+                cellX = x;
+                cellY = y;
+            }
+        });
+    }
     if (cellX < 0) {
         return;
     }

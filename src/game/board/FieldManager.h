@@ -91,7 +91,14 @@ public:
     void ConvertField(FieldBase& field, FieldType fieldType, int customValue);
 
     // Board queries. A cell that holds no tile counts as out of bounds.
-    [[nodiscard]] bool IsOutOfBounds(int x, int y) const;
+    [[nodiscard]] bool IsOutOfBounds(int x, int y) const { return TileAt(x, y) == nullptr; }
+    // The tile in a cell, or none where IsOutOfBounds says so.
+    [[nodiscard]] FieldBase* TileAt(int x, int y) const {
+        if (x < 0 || y < 0 || x >= fieldDimensions || y >= fieldDimensions || !gameData) {
+            return nullptr;
+        }
+        return gameData->fields.Get(x, y);
+    }
     [[nodiscard]] static bool IsOutOfBounds(const FieldGrid& fields, int x, int y);
     [[nodiscard]] bool IsFieldType(int x, int y, FieldType fieldType) const;
     [[nodiscard]] bool IsUsableField(int x, int y) const;
@@ -184,9 +191,7 @@ std::vector<T*> FieldManager::GetTargetFields(FieldType fieldType, int x, int y,
     std::vector<T*> found;
     found.reserve(pattern.size());
     for (const Int2& offset : pattern) {
-        FieldBase* field = IsOutOfBounds(x + offset.x, y + offset.y)
-                               ? nullptr
-                               : gameData->fields.Get(x + offset.x, y + offset.y);
+        FieldBase* field = TileAt(x + offset.x, y + offset.y);
         if (field == nullptr || field->fieldType() != fieldType) {
             continue;
         }

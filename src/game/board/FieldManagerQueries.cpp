@@ -16,13 +16,6 @@ constexpr platform::Color kGold{226 / 255.0f, 184 / 255.0f, 77 / 255.0f, 1};
 
 }  // namespace
 
-bool FieldManager::IsOutOfBounds(int x, int y) const {
-    if (x < 0 || y < 0 || x >= fieldDimensions || y >= fieldDimensions || !gameData) {
-        return true;
-    }
-    return gameData->fields.Get(x, y) == nullptr;
-}
-
 bool FieldManager::IsOutOfBounds(const FieldGrid& fields, int x, int y) {
     if (x < 0 || y < 0 || x >= fieldDimensions || y >= fieldDimensions) {
         return true;
@@ -31,11 +24,13 @@ bool FieldManager::IsOutOfBounds(const FieldGrid& fields, int x, int y) {
 }
 
 bool FieldManager::IsFieldType(int x, int y, FieldType fieldType) const {
-    return !IsOutOfBounds(x, y) && gameData->fields.Get(x, y)->fieldType() == fieldType;
+    const FieldBase* field = TileAt(x, y);
+    return field != nullptr && field->fieldType() == fieldType;
 }
 
 bool FieldManager::IsUsableField(int x, int y) const {
-    return !IsOutOfBounds(x, y) && gameData->fields.Get(x, y)->IsUsable();
+    const FieldBase* field = TileAt(x, y);
+    return field != nullptr && field->IsUsable();
 }
 
 std::vector<FieldBase*> FieldManager::GetTargetFields(int x, int y,
@@ -43,8 +38,8 @@ std::vector<FieldBase*> FieldManager::GetTargetFields(int x, int y,
     std::vector<FieldBase*> found;
     found.reserve(pattern.size());
     for (const Int2& offset : pattern) {
-        if (!IsOutOfBounds(x + offset.x, y + offset.y)) {
-            found.push_back(gameData->fields.Get(x + offset.x, y + offset.y));
+        if (FieldBase* field = TileAt(x + offset.x, y + offset.y)) {
+            found.push_back(field);
         }
     }
     return found;

@@ -57,19 +57,27 @@ void CropTransporter::Update() {
 }
 
 void CropTransporter::release() {
-    // Without a berry template the berry still flies, unseen, so the timing and sounds hold.
-    platform::SceneObject* berry = nullptr;
-    if (berriesShown) {
-        berry = cropSingleTemplate.IsSet() ? &scene().Instantiate(cropSingleTemplate)
-                                           : &scene().CreateObject("SingleCrop");
-        berry->SetParent(&gameObject());
-    }
-    singleCrops.emplace_back(berry, platform::Vec2{0.3f, 0.3f}, platform::Vec2{1.0f, 0.4f});
-    amount -= 1;
+    constexpr platform::Vec2 startSpread{0.3f, 0.3f};
+    constexpr platform::Vec2 endSpread{1.0f, 0.4f};
     if (FieldManager* manager = fieldManager.get()) {
         play(manager->audioBerryStart);
     }
+    amount -= 1;
     currentSpawnTimer = spawnTime / originalAmount;
+    if (!berriesShown) {
+        // Only the berry's draws matter unseen: once the last is drawn the transporter goes.
+        (void)SingleCrop(nullptr, startSpread, endSpread);
+        if (amount <= 0) {
+            scene().Destroy(gameObject());
+        }
+        return;
+    }
+    // Without a berry template the berry still flies, unseen, so the timing and sounds hold.
+    platform::SceneObject& berry = cropSingleTemplate.IsSet()
+                                       ? scene().Instantiate(cropSingleTemplate)
+                                       : scene().CreateObject("SingleCrop");
+    berry.SetParent(&gameObject());
+    singleCrops.emplace_back(&berry, startSpread, endSpread);
 }
 
 void CropTransporter::fly(SingleCrop& crop) const {

@@ -23,7 +23,8 @@ public:
     float transportDuration = 1;
     // Up to 25 berries are released over this time; more are released at the same pace.
     float spawnTime = 1;
-    // Unseen berries have no objects; they are released, drawn and timed as seen ones are.
+    // Unseen berries have no objects and do not fly: each is released and draws its offsets
+    // when a seen one would, and the transporter goes with the last.
     bool berriesShown = true;
 
     void Send(FieldManager& fieldManager, int amount, platform::Vec3 worldPosStart,

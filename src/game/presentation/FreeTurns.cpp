@@ -57,7 +57,11 @@ void FreeTurns::UpdateVisuals() {
     }
     if (freeTurns > 0) {
         if (platform::ParticleEmitter* particles = focusParticles.get()) {
-            particles->Emit(platform::Random::Range(15, 30));
+            // The burst's size is drawn even when effects are not shown.
+            const int count = platform::Random::Range(15, 30);
+            if (FieldManager::Instance().effectsShown) {
+                particles->Emit(count);
+            }
         }
     }
 }

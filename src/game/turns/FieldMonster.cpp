@@ -131,12 +131,11 @@ bool FieldMonster::UpdateTextureAndIndicator() {
     bool anyShown = false;
     for (std::size_t i = 0; i < 4; ++i) {
         bool shown = false;
-        if (alive && manager != nullptr) {
-            const int nx = x + kDx[i];
-            const int ny = y + kDy[i];
-            shown =
-                (manager->IsFieldType(nx, ny, FieldType::Crop) && manager->IsUsableField(nx, ny)) ||
-                manager->IsFieldType(nx, ny, FieldType::Human);
+        const FieldBase* near =
+            alive && manager != nullptr ? manager->TileAt(x + kDx[i], y + kDy[i]) : nullptr;
+        if (near != nullptr) {
+            shown = (near->fieldType() == FieldType::Crop && near->IsUsable()) ||
+                    near->fieldType() == FieldType::Human;
         }
         anyShown = anyShown || shown;
         if (i < markerArrows.size()) {
