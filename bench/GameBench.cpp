@@ -42,6 +42,16 @@ void BM_SimulatedTurn(benchmark::State& state) {
 }
 BENCHMARK(BM_SimulatedTurn);
 
+// Pausing and resuming the timers alone: the two turns above pay it in every iteration, as
+// their clock reads fall partly inside the timing, and the figures take it off them.
+void BM_PausedTimer(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PausedTimer);
+
 // One frame of the whole scene while nothing is pressed.
 void BM_IdleFrame(benchmark::State& state) {
     BenchScene bench;

@@ -239,7 +239,10 @@ def main():
         rows.append((name, measured, ratio, limit, "yes" if met else "NO" if met is not None else ""))
 
     (pix, pix_files), (png, png_files) = sprite_bytes()
-    turn = bench["BM_TurnCycle"]
+    # Both turns reload their board between iterations with the timers paused; the clock reads
+    # of a pause and a resume fall partly inside the timing, so what they cost alone comes off.
+    pause = bench["BM_PausedTimer"]
+    turn = bench["BM_TurnCycle"] - pause
     row("start-up to the first presented frame vs a bare SDL program",
         f"{first_ms:.1f} / {bare_first_ms:.1f} ms", f"{first_ms / bare_first_ms:.2f} x", "<= 1.5 x",
         first_ms / bare_first_ms <= 1.5)
@@ -249,9 +252,10 @@ def main():
     row(f"pre-decoded sprites on disk ({pix_files} of {png_files} pictures, those the default "
         "window draws) vs every PNG", f"{pix / 1e6:.2f} / {png / 1e6:.2f} MB",
         f"{pix / max(png, 1):.1f} x", "", None)
-    row("turn cycle (`AdvanceToNextTurn`, mid-game board)", f"{turn:.1f} us",
+    row(f"turn cycle (`AdvanceToNextTurn`, mid-game board; the timer's pause, {pause:.1f} us, "
+        "taken off both turns)", f"{turn:.1f} us",
         f"{turn / FRAME_BUDGET_US * 100:.2f} % of a frame", "< 20 us", turn < 20)
-    simulated = bench["BM_SimulatedTurn"]
+    simulated = bench["BM_SimulatedTurn"] - pause
     row("simulated turn (choice, turn, the frame after) vs the turn cycle",
         f"{simulated:.1f} / {turn:.1f} us", f"{simulated / turn:.2f} x", "<= 1.3 x",
         simulated / turn <= 1.3)

@@ -113,6 +113,11 @@ Progress::Transaction::~Transaction() {
         std::vector<platform::PreferenceStore::Entry> entries = std::move(pending().entries);
         pending().entries.clear();
         store().SetAll(entries);
+        // The list keeps its room for the next unit, which is mostly the next turn's save.
+        entries.clear();
+        if (pending().entries.empty()) {
+            pending().entries.swap(entries);
+        }
     }
 }
 
@@ -237,20 +242,22 @@ void Progress::SetContinue(const GameData* gameData) {
     if (gameData == nullptr) {
         return;
     }
-    // One unit: a crash part-way leaves the previous saved game whole.
-    writeAll({
-        {string_continueGameState, GameData::FieldsToString(gameData->fields)},
-        {string_continueScore, gameData->score},
-        {string_continueTurns, gameData->turns},
-        {string_continueCrops, gameData->crops},
-        {string_continueCommercialTurns, gameData->commercialTurns},
-        {string_continueFreeTurns, gameData->freeTurns},
-        {string_continueIsTutorial, gameData->isTutorial},
-        {string_continueIsGameOver, gameData->isGameOver},
-        {string_continueChestLooted, gameData->chestLooted},
-        {string_continueCastleBuilt, gameData->castleBuilt},
-        {string_continueDamagedMonsters, gameData->damagedMonster},
-    });
+    {
+        // One unit: a crash part-way leaves the previous saved game whole. Written straight
+        // into the unit, as every turn saves.
+        Transaction together;
+        write(string_continueGameState, GameData::FieldsToString(gameData->fields));
+        write(string_continueScore, gameData->score);
+        write(string_continueTurns, gameData->turns);
+        write(string_continueCrops, gameData->crops);
+        write(string_continueCommercialTurns, gameData->commercialTurns);
+        write(string_continueFreeTurns, gameData->freeTurns);
+        write(string_continueIsTutorial, gameData->isTutorial);
+        write(string_continueIsGameOver, gameData->isGameOver);
+        write(string_continueChestLooted, gameData->chestLooted);
+        write(string_continueCastleBuilt, gameData->castleBuilt);
+        write(string_continueDamagedMonsters, gameData->damagedMonster);
+    }
     platform::Log::Info("----- SET CONTINUE -----");
 }
 
