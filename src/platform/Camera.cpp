@@ -1,5 +1,7 @@
 #include "platform/Camera.h"
 
+#include <cmath>
+
 namespace platform {
 
 Camera::Viewport Camera::View() const {
@@ -18,6 +20,20 @@ Vec3 Camera::ScreenToWorld(Vec3 screen) const {
     const float w = v.height > 0 ? (screen.y - v.y) / v.height : 0.5f;
     return {position.x + (u - 0.5f) * 2 * HalfWidth(),
             position.y + (w - 0.5f) * 2 * orthographicSize, 0};
+}
+
+bool Camera::Shows(Vec3 world) const {
+    return std::fabs(world.x - position.x) <= HalfWidth() &&
+           std::fabs(world.y - position.y) <= orthographicSize;
+}
+
+bool Camera::InLetterBox(Vec3 screen) const {
+    const Viewport v = View();
+    const bool inScreen =
+        screen.x >= 0 && screen.x <= screenWidth && screen.y >= 0 && screen.y <= screenHeight;
+    const bool inView = screen.x >= v.x && screen.x <= v.x + v.width && screen.y >= v.y &&
+                        screen.y <= v.y + v.height;
+    return inScreen && !inView;
 }
 
 Vec3 Camera::WorldToScreen(Vec3 world) const {

@@ -21,6 +21,11 @@ struct Camera {
     [[nodiscard]] Vec3 ScreenToWorld(Vec3 screen) const;
     [[nodiscard]] Vec3 WorldToScreen(Vec3 world) const;
     [[nodiscard]] float HalfWidth() const { return orthographicSize * aspect; }
+    // Whether a world point lies in the view.
+    [[nodiscard]] bool Shows(Vec3 world) const;
+    // Whether a screen point lies in the bands that a window of another shape leaves beside,
+    // above or below the view, where the panels not shown wait.
+    [[nodiscard]] bool InLetterBox(Vec3 screen) const;
 };
 
 }  // namespace platform

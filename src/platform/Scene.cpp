@@ -1,7 +1,5 @@
 #include "platform/Scene.h"
 
-#include <cmath>
-
 #include <algorithm>
 #include <utility>
 
@@ -262,8 +260,7 @@ bool Scene::Clickable(const SceneObject& object) const {
         return false;
     }
     const Vec3 at = object.worldPosition();
-    if (std::fabs(at.x - camera.position.x) > camera.HalfWidth() ||
-        std::fabs(at.y - camera.position.y) > camera.orthographicSize) {
+    if (!camera.Shows(at)) {
         return false;
     }
     const BoxCollider* hit = Pick(at);
@@ -279,7 +276,11 @@ void Scene::RunFrame(float deltaTime, const std::function<void()>& draw) {
 
     if (input.pointerPressed) {
         pressed_.clear();
-        if (BoxCollider* hit = Pick(camera.ScreenToWorld(input.pointerPosition))) {
+        // A press in the bands a wide or tall window leaves around the view reaches nothing:
+        // the panels hidden there still have their buttons.
+        const bool beside = camera.InLetterBox(input.pointerPosition);
+        if (BoxCollider* hit =
+                beside ? nullptr : Pick(camera.ScreenToWorld(input.pointerPosition))) {
             for (auto& c : hit->gameObject().components_) {
                 if (!c->destroyed_ && c->IsActiveAndEnabled()) {
                     pressed_.emplace_back(c.get());

@@ -362,5 +362,49 @@ TEST_F(LayoutTest, APhoneHeldSidewaysWaitsBehindTheTurnYourPhoneScreen) {
     EXPECT_EQ(scene->camera.aspect, portrait);
 }
 
+// A window of another shape leaves bands beside or below the portrait game, where the panels
+// that are not shown wait with their buttons: a finger there must reach none of them.
+TEST_F(LayoutTest, AFingerBesideTheGameReachesNoHiddenButton) {
+    struct Window {
+        float width, height;
+        const char* button;  // hidden in the tutorial's layout, its place inside the window
+    };
+    for (const Window window :
+         {Window{1280, 500, "start"}, Window{200, 1200, "restart"}, Window{200, 1200, "music"}}) {
+        SCOPED_TRACE(std::string(window.button) + " in " + std::to_string(int(window.width)) + "x" +
+                     std::to_string(int(window.height)));
+        // The tutorial is never completed here, so each start is its first game.
+        scene.reset();
+        log.Clear();
+        Build();
+        scene->camera.screenWidth = window.width;
+        scene->camera.screenHeight = window.height;
+        Frame();
+        PressButton("start");
+        Frame(60);
+        Tap(2, 2);
+        Frame(60);
+        ASSERT_TRUE(Data().isTutorial);
+        const std::string board = Board();
+        const bool music = Progress::GetMusic();
+
+        const Vec3 hidden = parts.buttons.at(window.button)->worldPosition();
+        const Vec3 screen = scene->camera.WorldToScreen(hidden);
+        ASSERT_GT(screen.x, 0);
+        ASSERT_LT(screen.x, window.width);
+        ASSERT_GT(screen.y, 0);
+        ASSERT_LT(screen.y, window.height);
+        ASSERT_FALSE(scene->camera.Shows(hidden));
+        backend.PointerDown(*scene, hidden);
+        Frame();
+        backend.PointerUp(*scene, hidden);
+        Frame(60);
+        EXPECT_EQ(Board(), board);
+        EXPECT_TRUE(Data().isTutorial);
+        EXPECT_EQ(Progress::GetMusic(), music);
+        EXPECT_FALSE(log.Contains("GET CONTINUE"));
+    }
+}
+
 }  // namespace
 #endif
