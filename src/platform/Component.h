@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/BlockPool.h"
+#include "platform/DrawKind.h"
 #include "platform/Handle.h"
 
 namespace platform {
@@ -29,11 +30,16 @@ public:
     // Runs the operation after the delay, unless this component is gone by then.
     void Invoke(std::function<void()> operation, float delaySeconds);
 
+    [[nodiscard]] DrawKind drawKind() const { return drawKind_; }
+
 protected:
     Component() = default;
+    // A drawer says what it draws as it is made.
+    explicit Component(DrawKind kind) : drawKind_(kind) {}
 
     friend class Scene;
     friend class SceneObject;
+    friend class DrawList;
 
     // Once, right after creation (after a template's recipe has wired the object).
     virtual void Awake() {}
@@ -53,7 +59,9 @@ protected:
 private:
     SceneObject* owner_ = nullptr;
     std::uint64_t order_ = 0;
-    std::size_t slot_ = 0;  // index in the scene's list of components
+    std::size_t slot_ = 0;      // index in the scene's list of components
+    std::size_t drawSlot_ = 0;  // index in the scene's draw list, for a drawer
+    DrawKind drawKind_ = DrawKind::None;
     bool started_ = false;
     bool updates_ = true;
     bool lateUpdates_ = true;

@@ -9,38 +9,129 @@
 #include "platform/TextLabel.h"
 
 namespace platform {
+namespace {
+
+bool drawnBefore(const DrawItem& a, const DrawItem& b) {
+    if (a.depth != b.depth) {
+        return a.depth > b.depth;
+    }
+    if (a.sortingOrder != b.sortingOrder) {
+        return a.sortingOrder < b.sortingOrder;
+    }
+    return a.sequence < b.sequence;
+}
+
+int sortingOrderOf(const Component& c) {
+    switch (c.drawKind()) {
+        case DrawKind::Sprite:
+            return static_cast<const SpriteDrawer&>(c).sortingOrder;
+        case DrawKind::Text:
+            return static_cast<const TextLabel&>(c).sortingOrder;
+        case DrawKind::Mesh:
+            return static_cast<const MeshDrawer&>(c).sortingOrder;
+        case DrawKind::Particles:
+            return static_cast<const ParticleEmitter&>(c).sortingOrder;
+        case DrawKind::None:
+            break;
+    }
+    return 0;
+}
+
+// Active in the hierarchy, and the world z, in one walk up the parents. The z is worked out as
+// the object's world position works it out (rotation about z leaves it alone), to the bit.
+bool shownAt(const SceneObject& object, float& depth) {
+    float z = object.localPosition.z;
+    for (const SceneObject* o = &object; o != nullptr; o = o->parent()) {
+        if (!o->activeSelf()) {
+            return false;
+        }
+        if (o != &object) {
+            z = z * o->localScale.z + o->localPosition.z;
+        }
+    }
+    depth = z;
+    return true;
+}
+
+// Beyond this many drawers out of place a full sort beats moving each into place.
+constexpr std::size_t kMostOutOfPlace = 32;
+
+}  // namespace
+
+void DrawList::Add(Component& drawer) {
+    drawer.drawSlot_ = all_.size();
+    all_.push_back({{drawer.drawKind(), &drawer, 0, 0, drawer.order_}, false});
+}
+
+void DrawList::Remove(Component& drawer) {
+    if (drawer.drawSlot_ < all_.size() && all_[drawer.drawSlot_].item.component == &drawer) {
+        all_[drawer.drawSlot_].item.component = nullptr;
+        ++removed_;
+    }
+}
+
+void DrawList::sweep() {
+    std::size_t kept = 0;
+    for (const Entry& entry : all_) {
+        if (entry.item.component != nullptr) {
+            all_[kept++] = entry;
+        }
+    }
+    all_.resize(kept);
+    removed_ = 0;
+}
+
+void DrawList::reorder() {
+    std::size_t outOfPlace = 0;
+    auto before = [](const Entry& a, const Entry& b) { return drawnBefore(a.item, b.item); };
+    for (std::size_t i = 1; i < all_.size() && outOfPlace <= kMostOutOfPlace; ++i) {
+        outOfPlace += before(all_[i], all_[i - 1]) ? 1 : 0;
+    }
+    if (outOfPlace > kMostOutOfPlace) {
+        std::sort(all_.begin(), all_.end(), before);
+    } else if (outOfPlace > 0) {
+        for (std::size_t i = 1; i < all_.size(); ++i) {
+            const Entry moving = all_[i];
+            std::size_t j = i;
+            for (; j > 0 && before(moving, all_[j - 1]); --j) {
+                all_[j] = all_[j - 1];
+            }
+            all_[j] = moving;
+        }
+    }
+    for (std::size_t i = 0; i < all_.size(); ++i) {
+        const_cast<Component*>(all_[i].item.component)->drawSlot_ = i;
+    }
+}
+
+const std::vector<DrawItem>& DrawList::Refresh() {
+    if (removed_ > 0) {
+        sweep();
+    }
+    // Hidden drawers keep the place they had when last shown, and take it again when shown.
+    for (Entry& entry : all_) {
+        const Component& c = *entry.item.component;
+        float depth = 0;
+        entry.shown = c.enabled && shownAt(c.gameObject(), depth);
+        if (entry.shown) {
+            entry.item.depth = depth;
+            entry.item.sortingOrder = sortingOrderOf(c);
+            entry.shown = entry.item.kind != DrawKind::Particles ||
+                          !static_cast<const ParticleEmitter&>(c).Particles().empty();
+        }
+    }
+    reorder();
+    shown_.clear();
+    for (const Entry& entry : all_) {
+        if (entry.shown) {
+            shown_.push_back(entry.item);
+        }
+    }
+    return shown_;
+}
 
 void GatherDrawItems(const Scene& scene, std::vector<DrawItem>& items) {
-    items.clear();
-    std::size_t sequence = 0;
-    scene.ForEachComponent([&](const Component& c) {
-        ++sequence;
-        if (!c.IsActiveAndEnabled()) {
-            return;
-        }
-        const float depth = c.gameObject().worldPosition().z;
-        if (const auto* sprite = dynamic_cast<const SpriteDrawer*>(&c)) {
-            items.push_back({DrawItem::Kind::Sprite, &c, depth, sprite->sortingOrder, sequence});
-        } else if (const auto* text = dynamic_cast<const TextLabel*>(&c)) {
-            items.push_back({DrawItem::Kind::Text, &c, depth, text->sortingOrder, sequence});
-        } else if (const auto* mesh = dynamic_cast<const MeshDrawer*>(&c)) {
-            items.push_back({DrawItem::Kind::Mesh, &c, depth, mesh->sortingOrder, sequence});
-        } else if (const auto* emitter = dynamic_cast<const ParticleEmitter*>(&c)) {
-            if (!emitter->Particles().empty()) {
-                items.push_back(
-                    {DrawItem::Kind::Particles, &c, depth, emitter->sortingOrder, sequence});
-            }
-        }
-    });
-    std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.depth != b.depth) {
-            return a.depth > b.depth;
-        }
-        if (a.sortingOrder != b.sortingOrder) {
-            return a.sortingOrder < b.sortingOrder;
-        }
-        return a.sequence < b.sequence;
-    });
+    items = scene.DrawOrder();
 }
 
 }  // namespace platform

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
+
+#include "platform/DrawKind.h"
 
 namespace platform {
 
@@ -10,16 +13,43 @@ class Scene;
 
 // One thing to draw this frame: a sprite, a text, a mesh or an emitter's particles.
 struct DrawItem {
-    enum class Kind { Sprite, Text, Mesh, Particles };
+    using Kind = DrawKind;
     Kind kind;
     const Component* component;
     float depth;  // world z; smaller is nearer the camera
     int sortingOrder;
-    std::size_t sequence;  // creation order
+    std::uint64_t sequence;  // creation order
 };
 
-// Every live, active and enabled drawer of the scene, far first; at the same depth lower
-// sorting orders first, then in creation order. `items` is reused to spare allocations.
+// The scene's drawers, kept from one frame to the next: a drawer joins as it is made and leaves
+// as it is destroyed, so a frame neither visits the components that draw nothing nor asks any
+// component what it is. Drawing order is far first; at the same depth lower sorting orders
+// first, then in creation order.
+class DrawList {
+public:
+    void Add(Component& drawer);
+    void Remove(Component& drawer);
+
+    // The live, active and enabled drawers (and emitters with particles) in drawing order. The
+    // order of the last call is the starting point, so a frame in which little moved in depth
+    // or order costs one pass.
+    [[nodiscard]] const std::vector<DrawItem>& Refresh();
+    [[nodiscard]] std::size_t Size() const { return all_.size() - removed_; }
+
+private:
+    void sweep();
+    void reorder();
+
+    struct Entry {
+        DrawItem item;
+        bool shown = false;
+    };
+    std::vector<Entry> all_;  // every drawer, hidden ones too, in the last order found
+    std::vector<DrawItem> shown_;
+    std::size_t removed_ = 0;  // places of destroyed drawers, left until the next refresh
+};
+
+// Every live, active and enabled drawer of the scene, in drawing order (as Scene::DrawOrder).
 void GatherDrawItems(const Scene& scene, std::vector<DrawItem>& items);
 
 }  // namespace platform

@@ -19,6 +19,8 @@ std::uint64_t LookOf(const DrawItem& item) {
     f.Add(object.worldScale());
     f.AddPlace(object.worldRotation());
     switch (item.kind) {
+        case DrawItem::Kind::None:
+            break;
         case DrawItem::Kind::Sprite: {
             const auto& drawer = static_cast<const SpriteDrawer&>(*item.component);
             f.Add(drawer.sprite.name);

@@ -14,6 +14,8 @@ namespace platform {
 // colour; the backend knows what each material does with them (fills, charge meters).
 class MeshDrawer : public Component {
 public:
+    MeshDrawer() : Component(DrawKind::Mesh) {}
+
     std::string material;
     Sprite sprite;
     Vec2 size{1, 1};

@@ -13,6 +13,8 @@ namespace platform {
 // It draws on its own random numbers, so effects never change the game's random sequence.
 class ParticleEmitter : public Component {
 public:
+    ParticleEmitter() : Component(DrawKind::Particles) {}
+
     struct Particle {
         Vec3 position;
         Vec3 velocity;

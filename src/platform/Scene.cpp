@@ -90,6 +90,9 @@ void Scene::registerComponent(Component& component) {
     component.order_ = nextOrder_++;
     component.slot_ = components_.size();
     components_.push_back(&component);
+    if (component.drawKind_ != DrawKind::None) {
+        drawList_.Add(component);
+    }
     unstarted_.emplace_back(&component);
     if (building_ > 0) {
         pendingAwake_.emplace_back(&component);
@@ -346,6 +349,9 @@ void Scene::RunFrame(float deltaTime, const std::function<void()>& draw) {
 }
 
 void Scene::forget(Component& component) {
+    if (component.drawKind_ != DrawKind::None) {
+        drawList_.Remove(component);
+    }
     if (component.slot_ < components_.size() && components_[component.slot_] == &component) {
         components_[component.slot_] = nullptr;
     }

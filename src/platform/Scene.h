@@ -10,6 +10,7 @@
 
 #include "platform/AudioMixer.h"
 #include "platform/Camera.h"
+#include "platform/DrawList.h"
 #include "platform/Handle.h"
 #include "platform/Input.h"
 #include "platform/ObjectTemplate.h"
@@ -112,6 +113,9 @@ public:
         }
     }
     [[nodiscard]] std::size_t ObjectCount() const { return objects_.size(); }
+    // The drawers to draw now, far first, for the backends; brought up to date by the call.
+    [[nodiscard]] const std::vector<DrawItem>& DrawOrder() const { return drawList_.Refresh(); }
+    [[nodiscard]] std::size_t DrawerCount() const { return drawList_.Size(); }
 
     Time time;
     Input input;
@@ -140,6 +144,8 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;
+    // Reordered as it is read, which changes nothing anyone else sees.
+    mutable DrawList drawList_;
     std::vector<ObjectTemplate> templates_;
     std::vector<DelayedCall> delayed_;
     std::vector<Handle<Component>> pendingAwake_;

@@ -9,6 +9,8 @@ namespace platform {
 // Draws one sprite centred on its object, `size` world units across before the object's scale.
 class SpriteDrawer : public Component {
 public:
+    SpriteDrawer() : Component(DrawKind::Sprite) {}
+
     Sprite sprite;
     Color color;
     Vec2 size{1, 1};

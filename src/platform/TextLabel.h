@@ -12,6 +12,8 @@ enum class TextAlign { Left, Center, Right };
 // A line (or lines, split at '\n') of text centred on its object.
 class TextLabel : public Component {
 public:
+    TextLabel() : Component(DrawKind::Text) {}
+
     std::string text;
     Color color{0, 0, 0, 1};
     float fontSize = 0.5f;  // line height in world units, before the object's scale

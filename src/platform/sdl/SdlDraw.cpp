@@ -196,6 +196,8 @@ void SdlBackend::drawRegion(const PixelRect& region) {
 void SdlBackend::drawItem(const DrawItem& item, const ItemPlan& plan, const Camera& camera) {
     const SceneObject& object = item.component->gameObject();
     switch (item.kind) {
+        case DrawItem::Kind::None:
+            break;
         case DrawItem::Kind::Sprite: {
             const auto& drawer = static_cast<const SpriteDrawer&>(*item.component);
             if (plan.copy) {

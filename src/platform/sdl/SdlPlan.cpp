@@ -25,6 +25,8 @@ ItemPlan SdlBackend::planItem(const DrawItem& item, const Camera& camera) {
     ItemPlan plan;
     const SceneObject& object = item.component->gameObject();
     switch (item.kind) {
+        case DrawItem::Kind::None:
+            return {};
         case DrawItem::Kind::Sprite: {
             const auto& drawer = static_cast<const SpriteDrawer&>(*item.component);
             if (!drawer.sprite.IsSet() || drawer.color.a <= 0) {

@@ -216,6 +216,8 @@ bool WebBackend::picturesReady(const DrawItem& item) {
 void WebBackend::drawItem(const DrawItem& item, const Camera& camera) {
     const SceneObject& object = item.component->gameObject();
     switch (item.kind) {
+        case DrawItem::Kind::None:
+            break;
         case DrawItem::Kind::Sprite: {
             const auto& drawer = static_cast<const SpriteDrawer&>(*item.component);
             if (drawer.sprite.IsSet()) {
