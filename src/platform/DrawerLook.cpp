@@ -23,7 +23,7 @@ std::uint64_t LookOf(const DrawItem& item) {
             break;
         case DrawItem::Kind::Sprite: {
             const auto& drawer = static_cast<const SpriteDrawer&>(*item.component);
-            f.Add(drawer.sprite.name);
+            f.Add(std::uint64_t{drawer.sprite.id});
             f.Add(drawer.color);
             f.AddPlace(drawer.size.x);
             f.AddPlace(drawer.size.y);
@@ -40,7 +40,7 @@ std::uint64_t LookOf(const DrawItem& item) {
         }
         case DrawItem::Kind::Mesh: {
             const auto& mesh = static_cast<const MeshDrawer&>(*item.component);
-            f.Add(mesh.sprite.name);
+            f.Add(std::uint64_t{mesh.sprite.id});
             f.Add(mesh.GetColor());
             f.Add(mesh.GetFloat("_LerpFill"));
             f.Add(mesh.GetFloat("_LerpCharge"));
@@ -49,7 +49,7 @@ std::uint64_t LookOf(const DrawItem& item) {
         }
         case DrawItem::Kind::Particles: {
             const auto& emitter = static_cast<const ParticleEmitter&>(*item.component);
-            f.Add(emitter.sprite.name);
+            f.Add(std::uint64_t{emitter.sprite.id});
             f.Add(emitter.color);
             f.Add(static_cast<std::uint64_t>(emitter.Particles().size()));
             for (const auto& p : emitter.Particles()) {

@@ -31,9 +31,8 @@ PixelRect Touched(const LocalRect& rect, const Placement& placement, const Camer
     return PixelsTouched(x, y, width, height, placement.rotation);
 }
 
-const std::string& ParticlePicture(const ParticleEmitter& emitter) {
-    static const std::string box = SdlTextures::kRoundedBoxName;
-    return emitter.sprite.IsSet() ? emitter.sprite.name : box;
+PictureId ParticlePicture(const ParticleEmitter& emitter) {
+    return emitter.sprite.IsSet() ? emitter.sprite.id : SdlTextures::RoundedBoxId();
 }
 
 TextureSize SizeOf(SDL_Texture* texture) {

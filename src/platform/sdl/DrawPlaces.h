@@ -24,7 +24,7 @@ class SceneObject;
                                 const Camera& camera, int pixelHeight);
 
 // The picture an emitter's particles are drawn with: its sprite, or the rounded box.
-[[nodiscard]] const std::string& ParticlePicture(const ParticleEmitter& emitter);
+[[nodiscard]] PictureId ParticlePicture(const ParticleEmitter& emitter);
 
 struct TextureSize {
     int width = 0;

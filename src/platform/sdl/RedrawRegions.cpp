@@ -26,36 +26,62 @@ long waste(const PixelRect& a, const PixelRect& b) {
     return a.Union(b).Area() - a.Area() - b.Area() + a.Intersection(b).Area();
 }
 
-// Overlapping regions become one, and the cheapest merges are made until few are left.
-void merge(std::vector<PixelRect>& regions) {
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (std::size_t i = 0; i < regions.size() && !merged; ++i) {
-            for (std::size_t j = i + 1; j < regions.size() && !merged; ++j) {
-                if (regions[i].Overlaps(regions[j]) || waste(regions[i], regions[j]) <= 0) {
-                    regions[i] = regions[i].Union(regions[j]);
-                    regions.erase(regions.begin() + static_cast<long>(j));
-                    merged = true;
-                }
+// The regions so far. Each new one takes in every region it overlaps or could join at no cost.
+// Up to a limit of many they are kept apart; past it the new one joins the region that wastes
+// least with it, so each place added costs one pass over a bounded number of regions. At the
+// end the two whose union wastes least become one until few are left.
+class Regions {
+public:
+    explicit Regions(std::vector<PixelRect>& regions) : regions_(regions) {}
+
+    void Add(PixelRect r) {
+        for (std::size_t i = 0; i < regions_.size();) {
+            if (regions_[i].Overlaps(r) || waste(regions_[i], r) <= 0) {
+                r = r.Union(regions_[i]);
+                takeOut(i);
+                i = 0;  // the larger region may reach ones passed before
+            } else {
+                ++i;
             }
         }
+        regions_.push_back(r);
+        reduceTo(kMostKept);
     }
-    while (regions.size() > kMostRegions) {
-        std::size_t bestI = 0, bestJ = 1;
-        long best = waste(regions[0], regions[1]);
-        for (std::size_t i = 0; i < regions.size(); ++i) {
-            for (std::size_t j = i + 1; j < regions.size(); ++j) {
-                if (const long w = waste(regions[i], regions[j]); w < best) {
-                    best = w;
-                    bestI = i;
-                    bestJ = j;
+
+    void Finish() { reduceTo(kMostRegions); }
+
+private:
+    // Regions kept apart while places are added: many more than are drawn in the end, so the
+    // choice of which to join is made with most of them in view.
+    static constexpr std::size_t kMostKept = 32;
+
+    void reduceTo(std::size_t most) {
+        while (regions_.size() > most) {
+            std::size_t bestI = 0, bestJ = 1;
+            long best = waste(regions_[0], regions_[1]);
+            for (std::size_t i = 0; i < regions_.size(); ++i) {
+                for (std::size_t j = i + 1; j < regions_.size(); ++j) {
+                    if (const long w = waste(regions_[i], regions_[j]); w < best) {
+                        best = w;
+                        bestI = i;
+                        bestJ = j;
+                    }
                 }
             }
+            const PixelRect joined = regions_[bestI].Union(regions_[bestJ]);
+            takeOut(bestJ);  // the later first, so the earlier keeps its place
+            takeOut(bestI);
+            regions_.push_back(joined);
         }
-        regions[bestI] = regions[bestI].Union(regions[bestJ]);
-        regions.erase(regions.begin() + static_cast<long>(bestJ));
     }
-}
+
+    void takeOut(std::size_t i) {
+        regions_[i] = regions_.back();
+        regions_.pop_back();
+    }
+
+    std::vector<PixelRect>& regions_;
+};
 
 }  // namespace
 
@@ -81,10 +107,11 @@ PixelRect PixelsTouched(float x, float y, float width, float height, float degre
 bool PlanRedraw(const std::vector<DrawnLook>& before, const std::vector<DrawnLook>& now,
                 const PixelRect& view, std::vector<PixelRect>& regions) {
     regions.clear();
+    Regions merged(regions);
     auto add = [&](const PixelRect& bounds) {
         const PixelRect seen = bounds.Intersection(view);
         if (!seen.Empty()) {
-            regions.push_back(seen);
+            merged.Add(seen);
         }
     };
     // Looks found in both frames are unchanged drawers; the rest changed, came or went.
@@ -100,18 +127,21 @@ bool PlanRedraw(const std::vector<DrawnLook>& before, const std::vector<DrawnLoo
             ++j;
         }
     }
-    // A whole drawer a region touches joins it, until no region cuts through one.
+    // A whole drawer a region touches joins it, until no region cuts through one. A pass that
+    // changes anything makes a region larger or joins two, which can happen only so often.
     for (bool grew = true; grew;) {
-        merge(regions);
+        merged.Finish();
         grew = false;
-        for (PixelRect& region : regions) {
-            for (const DrawnLook& drawer : now) {
-                if (drawer.whole && region.Overlaps(drawer.bounds)) {
-                    const PixelRect seen = drawer.bounds.Intersection(view);
-                    if (!region.Contains(seen)) {
-                        region = region.Union(seen);
-                        grew = true;
-                    }
+        for (const DrawnLook& drawer : now) {
+            if (!drawer.whole) {
+                continue;
+            }
+            const PixelRect seen = drawer.bounds.Intersection(view);
+            for (const PixelRect& region : regions) {
+                if (region.Overlaps(seen) && !region.Contains(seen)) {
+                    merged.Add(seen);
+                    grew = true;
+                    break;
                 }
             }
         }

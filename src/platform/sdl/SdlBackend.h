@@ -170,7 +170,7 @@ private:
     // A particle as a picture made at its size and turn, and where it is copied to; none when
     // no such picture could be made.
     [[nodiscard]] SdlTextures::SizedPicture turnedParticle(
-        const std::string& name, const ParticleEmitter::Particle& particle, const Camera& camera,
+        PictureId picture, const ParticleEmitter::Particle& particle, const Camera& camera,
         SDL_Rect& target);
     // Copies a sized picture to (x, y), by this code on the renderer's pixels when it can.
     void copyPicture(const SdlTextures::SizedPicture& picture, int x, int y, int width, int height,

@@ -233,14 +233,14 @@ void SdlBackend::drawItem(const DrawItem& item, const ItemPlan& plan, const Came
             break;
         case DrawItem::Kind::Particles: {
             const auto& emitter = static_cast<const ParticleEmitter&>(*item.component);
-            const std::string& name = ParticlePicture(emitter);
+            const PictureId picture = ParticlePicture(emitter);
             for (const ParticleEmitter::Particle& p : emitter.Particles()) {
                 const Color tint = ParticleTint(emitter.color, p);
                 SDL_Rect target{};
                 if (tint.a <= 0) {
                     continue;
                 }
-                const SdlTextures::SizedPicture turned = turnedParticle(name, p, camera, target);
+                const SdlTextures::SizedPicture turned = turnedParticle(picture, p, camera, target);
                 if (turned.texture != nullptr || turned.pixels != nullptr) {
                     copyPicture(turned, target.x, target.y, target.w, target.h, tint);
                     continue;

@@ -47,7 +47,7 @@ ItemPlan SdlBackend::planItem(const DrawItem& item, const Camera& camera) {
                 const int w = static_cast<int>(std::lround(width));
                 const int h = static_cast<int>(std::lround(height));
                 const SdlTextures::SizedPicture sized =
-                    textures_->GetSizedPicture(drawer.sprite.name, w, h);
+                    textures_->GetSizedPicture(drawer.sprite.id, w, h);
                 if (sized.Made(w, h)) {
                     plan.copy = true;
                     plan.whole = false;
@@ -62,7 +62,7 @@ ItemPlan SdlBackend::planItem(const DrawItem& item, const Camera& camera) {
                     return plan;
                 }
             }
-            plan.texture = textures_->Get(drawer.sprite.name);
+            plan.texture = textures_->Get(drawer.sprite.id);
             return plan.texture != nullptr ? plan : ItemPlan{};
         }
         case DrawItem::Kind::Text: {
@@ -111,20 +111,20 @@ ItemPlan SdlBackend::planItem(const DrawItem& item, const Camera& camera) {
                                               placement, camera, pixelHeight_));
             }
             if (plan.bounds.Overlaps(view_) && mesh.sprite.IsSet()) {
-                plan.texture = textures_->Get(mesh.sprite.name);
+                plan.texture = textures_->Get(mesh.sprite.id);
             }
             break;
         }
         case DrawItem::Kind::Particles: {
             const auto& emitter = static_cast<const ParticleEmitter&>(*item.component);
-            const std::string& name = ParticlePicture(emitter);
+            const PictureId picture = ParticlePicture(emitter);
             for (const ParticleEmitter::Particle& p : emitter.Particles()) {
                 PixelRect where =
                     Touched(Centred({p.size, p.size}), PlacementOf(p), camera, pixelHeight_);
                 if (where.Overlaps(view_)) {
                     SDL_Rect target{};
                     const SdlTextures::SizedPicture turned =
-                        turnedParticle(name, p, camera, target);
+                        turnedParticle(picture, p, camera, target);
                     if (turned.texture != nullptr || turned.pixels != nullptr) {
                         where = {target.x, target.y, target.w, target.h};
                     }
@@ -132,7 +132,7 @@ ItemPlan SdlBackend::planItem(const DrawItem& item, const Camera& camera) {
                 plan.bounds = plan.bounds.Union(where);
             }
             if (plan.bounds.Overlaps(view_)) {
-                plan.texture = textures_->Get(name);
+                plan.texture = textures_->Get(picture);
             }
             break;
         }
@@ -159,7 +159,7 @@ bool SdlBackend::hidden(const PixelRect& bounds) const {
     return false;
 }
 
-SdlTextures::SizedPicture SdlBackend::turnedParticle(const std::string& name,
+SdlTextures::SizedPicture SdlBackend::turnedParticle(PictureId picture,
                                                      const ParticleEmitter::Particle& particle,
                                                      const Camera& camera, SDL_Rect& target) {
     float x = 0, y = 0, width = 0, height = 0;
@@ -173,10 +173,10 @@ SdlTextures::SizedPicture SdlBackend::turnedParticle(const std::string& name,
         return 2 * std::max(1, static_cast<int>(pixels / 2 + 0.5f));
     };
     const SdlTextures::SizedPicture turned = textures_->GetTurnedPicture(
-        name, stepped(width), stepped(height), -OnPlaceGrid(particle.rotation));
+        picture, stepped(width), stepped(height), -OnPlaceGrid(particle.rotation));
     TextureSize size{turned.width, turned.height};
     if (turned.pixels == nullptr) {
-        if (turned.texture == nullptr || turned.texture == textures_->Get(name)) {
+        if (turned.texture == nullptr || turned.texture == textures_->Get(picture)) {
             return {};  // no picture made at this size: the renderer turns it
         }
         size = SizeOf(turned.texture);

@@ -17,6 +17,16 @@ namespace {
 constexpr int kBoxSize = 64;
 constexpr float kCornerRadius = 14;
 constexpr int kTurnSteps = 64;
+constexpr const char* kRoundedBoxName = "#rounded-box";
+
+// Sizes beyond any screen are left to the renderer, so width and height fit in 13 bits each
+// and the 64 turn steps in 6.
+constexpr int kLargest = 4096;
+
+std::uint64_t sizeKey(PictureId id, int width, int height, int step) {
+    return std::uint64_t{id} << 32 | static_cast<std::uint64_t>(width) << 19 |
+           static_cast<std::uint64_t>(height) << 6 | static_cast<std::uint64_t>(step);
+}
 
 // White, with anti-aliased round corners; an outlined box has a grey rim so that a placeholder
 // stays visible in any tint. The surface, in the format the scaling expects, is the caller's.
@@ -46,7 +56,8 @@ SdlTextures::SdlTextures(SDL_Renderer* renderer, std::string directory, bool kee
     rounded_ = makeRoundedBox(renderer_, false, &box);
     placeholder_ = makeRoundedBox(renderer_, true);
     if (rounded_ != nullptr && box != nullptr) {
-        loaded_.emplace(kRoundedBoxName, Picture{rounded_, box, true});
+        loaded_.resize(RoundedBoxId() + 1);
+        loaded_[RoundedBoxId()] = Picture{rounded_, box, true, true};
     } else {
         SDL_FreeSurface(box);
     }
@@ -59,7 +70,7 @@ SdlTextures::~SdlTextures() {
         }
         SDL_FreeSurface(sized.pixels);
     }
-    for (auto& [name, picture] : loaded_) {
+    for (Picture& picture : loaded_) {
         if (picture.texture != nullptr && picture.texture != placeholder_ &&
             picture.texture != rounded_) {
             SDL_DestroyTexture(picture.texture);
@@ -93,12 +104,22 @@ SDL_Surface* readPng(const std::string& path) {
 
 }  // namespace
 
-SdlTextures::Picture& SdlTextures::load(const std::string& name) {
-    if (auto it = loaded_.find(name); it != loaded_.end()) {
-        return it->second;
+PictureId SdlTextures::RoundedBoxId() {
+    static const PictureId id = PictureIdOf(kRoundedBoxName);
+    return id;
+}
+
+SdlTextures::Picture& SdlTextures::load(PictureId id) {
+    if (id >= loaded_.size()) {
+        loaded_.resize(std::max<std::size_t>(id + 1, PictureIdCount()));
     }
+    Picture& picture = loaded_[id];
+    if (picture.read || id == 0) {
+        return picture;
+    }
+    picture.read = true;
+    const std::string& name = PictureName(id);
     const std::string path = directory_ + "/" + name + ".png";
-    Picture picture;
     picture.surface = ReadPredecoded(directory_ + "/" + name + ".pix");
     if (picture.surface == nullptr) {
         picture.surface = readPng(path);
@@ -110,7 +131,7 @@ SdlTextures::Picture& SdlTextures::load(const std::string& name) {
     } else {
         picture.visible = !IsFullyTransparent(picture.surface);
     }
-    return loaded_.emplace(name, picture).first->second;
+    return picture;
 }
 
 SDL_Surface* SdlTextures::largest(const std::string& name, Picture& picture) {
@@ -127,12 +148,13 @@ SDL_Surface* SdlTextures::largest(const std::string& name, Picture& picture) {
     return picture.png != nullptr ? picture.png : picture.surface;
 }
 
-SDL_Texture* SdlTextures::Get(const std::string& name) {
+SDL_Texture* SdlTextures::Get(PictureId id) {
     // Made when first asked for: drawn by this code, most pictures never need one. The renderer
     // scales and turns it to any size, so it is made from the largest pixels there are.
-    Picture& picture = load(name);
+    Picture& picture = load(id);
     if (picture.texture == nullptr && picture.visible && picture.surface != nullptr) {
-        picture.texture = SDL_CreateTextureFromSurface(renderer_, largest(name, picture));
+        picture.texture =
+            SDL_CreateTextureFromSurface(renderer_, largest(PictureName(id), picture));
         if (picture.texture != nullptr) {
             SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
         }
@@ -150,33 +172,31 @@ bool SdlTextures::SizedPicture::Made(int w, int h) const {
            tw == w && th == h;
 }
 
-SdlTextures::SizedPicture SdlTextures::GetSizedPicture(const std::string& name, int width,
-                                                       int height) {
-    return sizedPicture(name, width, height, 0);
+SdlTextures::SizedPicture SdlTextures::GetSizedPicture(PictureId id, int width, int height) {
+    return sizedPicture(id, width, height, 0);
 }
 
-SdlTextures::SizedPicture SdlTextures::GetTurnedPicture(const std::string& name, int width,
-                                                        int height, float degrees) {
+SdlTextures::SizedPicture SdlTextures::GetTurnedPicture(PictureId id, int width, int height,
+                                                        float degrees) {
     const long step = std::lround(degrees / 360.0f * kTurnSteps) % kTurnSteps;
-    return sizedPicture(name, width, height, static_cast<int>(step < 0 ? step + kTurnSteps : step));
+    return sizedPicture(id, width, height, static_cast<int>(step < 0 ? step + kTurnSteps : step));
 }
 
-SdlTextures::SizedPicture SdlTextures::sizedPicture(const std::string& name, int width, int height,
-                                                    int step) {
-    Picture& picture = load(name);
+SdlTextures::SizedPicture SdlTextures::sizedPicture(PictureId id, int width, int height, int step) {
+    Picture& picture = load(id);
     // Enlarged pictures are made too: the software renderer's scaled blending costs many times
     // a plain copy. A size beyond any screen is left to the renderer.
-    constexpr int kLargest = 4096;
     if (!picture.visible || picture.surface == nullptr || width <= 0 || height <= 0 ||
         width > kLargest || height > kLargest) {
-        return {Get(name)};
+        return {Get(id)};
     }
-    SizeKey key{name, width, height, step};
+    const SizeKey key = sizeKey(id, width, height, step);
     if (auto it = sized_.find(key); it != sized_.end()) {
         recent_.splice(recent_.begin(), recent_, it->second.age);
         it->second.lastFrame = frame_;
         return it->second.picture;
     }
+    const std::string& name = PictureName(id);
     auto& [mostWide, mostHigh] = largest_[name];
     mostWide = std::max(mostWide, width);
     mostHigh = std::max(mostHigh, height);
@@ -242,7 +262,7 @@ SdlTextures::SizedPicture SdlTextures::sizedPicture(const std::string& name, int
         SDL_FreeSurface(scaled);
     }
     if (sized.texture == nullptr && sized.pixels == nullptr) {
-        return {Get(name)};
+        return {Get(id)};
     }
     if (sized.texture != nullptr) {
         SDL_SetTextureBlendMode(sized.texture, SDL_BLENDMODE_BLEND);
@@ -267,8 +287,7 @@ SdlTextures::SizedPicture SdlTextures::sizedPicture(const std::string& name, int
     }
     recent_.push_front(key);
     sizedPixels_ += pixels;
-    sized_.emplace(std::move(key),
-                   Sized{sized, recent_.begin(), pixels, keptPixels, frame_, std::move(rows)});
+    sized_.emplace(key, Sized{sized, recent_.begin(), pixels, keptPixels, frame_, std::move(rows)});
     return sized;
 }
 

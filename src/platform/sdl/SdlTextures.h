@@ -4,10 +4,11 @@
 #include <list>
 #include <map>
 #include <string>
-#include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "platform/Sprite.h"
 #include "platform/sdl/PictureSurfaces.h"
 
 struct SDL_Renderer;
@@ -21,7 +22,7 @@ namespace platform {
 // be smaller than the PNG. Where a picture is drawn larger than that copy, and for the textures
 // the renderer scales and turns itself, the PNG is read too, so nothing is drawn blurrier than
 // it would be from the PNG. A picture that is not there yet is drawn as a rounded box in the
-// drawer's colour, with one warning per name.
+// drawer's colour, with one warning per name. They are kept by the name's number.
 class SdlTextures {
 public:
     // With `keepPixels` sized pictures are kept as premultiplied pixels, for drawing them
@@ -32,7 +33,7 @@ public:
     SdlTextures& operator=(const SdlTextures&) = delete;
 
     // None for a picture that is fully transparent: there is nothing to draw.
-    [[nodiscard]] SDL_Texture* Get(const std::string& name);
+    [[nodiscard]] SDL_Texture* Get(PictureId id);
     // The picture scaled once, smoothly, to exactly this many pixels; drawing it then copies
     // pixels instead of scaling them every frame (the software renderer's dearest work). With
     // it comes the part of it that is fully opaque: that part can be copied without blending,
@@ -48,14 +49,13 @@ public:
         const std::int32_t* offsets = nullptr;
         [[nodiscard]] bool Made(int w, int h) const;
     };
-    [[nodiscard]] SizedPicture GetSizedPicture(const std::string& name, int width, int height);
+    [[nodiscard]] SizedPicture GetSizedPicture(PictureId id, int width, int height);
     // The picture at this size, turned about its centre by the nearest of 64 steps of a turn,
     // on a canvas just large enough to hold it: a small turning thing (a particle) is then
     // copied instead of being resampled and turned on every frame. None without a picture.
-    [[nodiscard]] SizedPicture GetTurnedPicture(const std::string& name, int width, int height,
-                                                float degrees);
-    // The rounded box's name for the two above.
-    static constexpr const char* kRoundedBoxName = "#rounded-box";
+    [[nodiscard]] SizedPicture GetTurnedPicture(PictureId id, int width, int height, float degrees);
+    // The rounded box's picture for the two above.
+    [[nodiscard]] static PictureId RoundedBoxId();
     // A plain white rounded rectangle, for bars and particles without a picture.
     [[nodiscard]] SDL_Texture* RoundedBox() const { return rounded_; }
     // A new frame begins: the pictures of this frame are kept through it, whatever else comes.
@@ -72,10 +72,12 @@ private:
         SDL_Texture* texture = nullptr;  // made when first asked for
         SDL_Surface* surface = nullptr;  // kept for scaled copies
         bool visible = false;            // not fully transparent
+        bool read = false;               // the files were looked for
         bool pngTried = false;
         SDL_Surface* png = nullptr;  // the PNG, when it is larger than that copy
     };
-    using SizeKey = std::tuple<std::string, int, int, int>;  // name, width, height, turn step
+    // The picture's number, width, height and turn step in one word.
+    using SizeKey = std::uint64_t;
     struct Sized {
         SizedPicture picture;
         std::list<SizeKey>::iterator age;
@@ -85,16 +87,15 @@ private:
         SharedRows rows;  // those of an upright one
     };
 
-    Picture& load(const std::string& name);
+    Picture& load(PictureId id);
     // The PNG's pixels when they are more than the pre-decoded copy's; else that copy.
     SDL_Surface* largest(const std::string& name, Picture& picture);
-    [[nodiscard]] SizedPicture sizedPicture(const std::string& name, int width, int height,
-                                            int step);
+    [[nodiscard]] SizedPicture sizedPicture(PictureId id, int width, int height, int step);
 
     SDL_Renderer* renderer_;
     std::string directory_;
-    std::map<std::string, Picture, std::less<>> loaded_;
-    std::map<SizeKey, Sized> sized_;
+    std::vector<Picture> loaded_;  // by picture number
+    std::unordered_map<SizeKey, Sized> sized_;
     std::map<std::string, std::pair<int, int>, std::less<>> largest_;
     std::list<SizeKey> recent_;  // most recently used first
     long sizedPixels_ = 0;

@@ -210,7 +210,7 @@ bool WebBackend::picturesReady(const DrawItem& item) {
         default:
             break;  // texts have no picture
     }
-    return sprite == nullptr || !sprite->IsSet() || textures_->Ready(sprite->name);
+    return sprite == nullptr || !sprite->IsSet() || textures_->Ready(sprite->id);
 }
 
 void WebBackend::drawItem(const DrawItem& item, const Camera& camera) {
@@ -221,7 +221,7 @@ void WebBackend::drawItem(const DrawItem& item, const Camera& camera) {
         case DrawItem::Kind::Sprite: {
             const auto& drawer = static_cast<const SpriteDrawer&>(*item.component);
             if (drawer.sprite.IsSet()) {
-                renderer_->Draw(textures_->Get(drawer.sprite.name),
+                renderer_->Draw(textures_->Get(drawer.sprite.id),
                                 place(centred(drawer.size), object, camera), drawer.color);
             }
             break;
@@ -247,7 +247,7 @@ void WebBackend::drawItem(const DrawItem& item, const Camera& camera) {
             break;
         case DrawItem::Kind::Particles: {
             const auto& emitter = static_cast<const ParticleEmitter&>(*item.component);
-            const GlTexture& texture = emitter.sprite.IsSet() ? textures_->Get(emitter.sprite.name)
+            const GlTexture& texture = emitter.sprite.IsSet() ? textures_->Get(emitter.sprite.id)
                                                               : textures_->RoundedBox();
             for (const ParticleEmitter::Particle& p : emitter.Particles()) {
                 const Color tint = ParticleTint(emitter.color, p);
@@ -263,7 +263,7 @@ void WebBackend::drawItem(const DrawItem& item, const Camera& camera) {
 
 void WebBackend::drawMesh(const MeshDrawer& mesh, const Camera& camera) {
     const SceneObject& object = mesh.gameObject();
-    const GlTexture* picture = mesh.sprite.IsSet() ? &textures_->Get(mesh.sprite.name) : nullptr;
+    const GlTexture* picture = mesh.sprite.IsSet() ? &textures_->Get(mesh.sprite.id) : nullptr;
     for (const MaterialPiece& piece : MaterialPieces(mesh)) {
         ScreenQuad quad = place({piece.left, piece.bottom, piece.right, piece.top}, object, camera);
         if (piece.roundedBox || picture == nullptr) {

@@ -2,6 +2,8 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+
 #include "platform/Log.h"
 #include "platform/RoundedBox.h"
 
@@ -156,23 +158,27 @@ const GlTexture& WebTextures::RoundedBox() {
 }
 
 WebTextures::~WebTextures() {
-    for (auto& [name, texture] : loaded_) {
-        if (texture.id != placeholder_.id) {
-            renderer_.Release(texture);
+    for (Loaded& picture : loaded_) {
+        if (picture.ready && picture.texture.id != placeholder_.id) {
+            renderer_.Release(picture.texture);
         }
     }
     renderer_.Release(rounded_);
     renderer_.Release(placeholder_);
 }
 
-bool WebTextures::Ready(const std::string& name) {
+bool WebTextures::Ready(PictureId id) {
     followContext();
-    if (loaded_.find(name) != loaded_.end()) {
+    if (id >= loaded_.size()) {
+        loaded_.resize(std::max<std::size_t>(id + 1, PictureIdCount()));
+    }
+    if (loaded_[id].ready) {
         return true;
     }
-    if (!renderer_.IsOpen()) {
+    if (!renderer_.IsOpen() || id == 0) {
         return false;
     }
+    const std::string& name = PictureName(id);
     const std::string path = directory_ + "/" + name + ".png";
     char reason[160] = {};
     const int state = berrykeep_picture_state(path.c_str(), reason, sizeof reason);
@@ -189,15 +195,15 @@ bool WebTextures::Ready(const std::string& name) {
         texture.width = size[0];
         texture.height = size[1];
     }
-    loaded_.emplace(name, texture);
+    loaded_[id] = {texture, true};
     return true;
 }
 
-const GlTexture& WebTextures::Get(const std::string& name) {
-    if (!Ready(name)) {
+const GlTexture& WebTextures::Get(PictureId id) {
+    if (!Ready(id)) {
         return pending_;
     }
-    return loaded_.find(name)->second;
+    return loaded_[id].texture;
 }
 
 void WebTextures::DecodeTheRest() {

@@ -1,18 +1,20 @@
 #pragma once
 
-#include <map>
 #include <string>
+#include <vector>
+
+#include "platform/Sprite.h"
 
 #include "platform/web/GlRenderer.h"
 
 namespace platform {
 
 // Sprite pictures from `<directory>/NAME.png` (the preloaded assets), decoded by the browser
-// away from the page's thread, each once per name. A frame asks whether its pictures are Ready
-// before it draws: the first ask starts the decoding, and a frame whose pictures are not all in
-// yet waits. A picture that is missing or cannot be decoded is drawn as an outlined box in the
-// drawer's colour, with one warning. After the WebGL context was lost and restored, each picture
-// is decoded again when next asked for.
+// away from the page's thread, each once per name, and kept by the name's number. A frame asks
+// whether its pictures are Ready before it draws: the first ask starts the decoding, and a frame
+// whose pictures are not all in yet waits. A picture that is missing or cannot be decoded is drawn
+// as an outlined box in the drawer's colour, with one warning. After the WebGL context was lost and
+// restored, each picture is decoded again when next asked for.
 class WebTextures {
 public:
     WebTextures(GlRenderer& renderer, std::string directory);
@@ -21,9 +23,9 @@ public:
     WebTextures& operator=(const WebTextures&) = delete;
 
     // Whether the picture can be drawn now; if not, its decoding has started.
-    [[nodiscard]] bool Ready(const std::string& name);
+    [[nodiscard]] bool Ready(PictureId id);
     // The picture; nothing is drawn with it while it is not Ready.
-    [[nodiscard]] const GlTexture& Get(const std::string& name);
+    [[nodiscard]] const GlTexture& Get(PictureId id);
     // A plain white rounded rectangle, for bars and particles without a picture.
     [[nodiscard]] const GlTexture& RoundedBox();
     // Starts decoding, one after another, the pictures no frame has asked for yet, so that a
@@ -36,7 +38,11 @@ private:
 
     GlRenderer& renderer_;
     std::string directory_;
-    std::map<std::string, GlTexture, std::less<>> loaded_;
+    struct Loaded {
+        GlTexture texture;
+        bool ready = false;
+    };
+    std::vector<Loaded> loaded_;  // by picture number
     GlTexture rounded_;
     GlTexture placeholder_;
     GlTexture pending_;   // drawn as nothing
