@@ -11,6 +11,7 @@
 #include "bare/BareWindow.h"
 #include "game/board/GameData.h"
 #include "game/tutorial/Restriction.h"
+#include "platform/sdl/RedrawRegions.h"
 #include "platform/sdl/SdlBackend.h"
 
 namespace {
@@ -111,6 +112,29 @@ BENCHMARK(BM_Memcpy)
     ->Iterations(2000)
     ->Repetitions(kRuns)
     ->ReportAggregatesOnly(true);
+
+// Working out where a frame is drawn again after N drawers changed, all over the view: the
+// cost grows with N, not with its square.
+void BM_PlanRedraw(benchmark::State& state) {
+    const int changed = static_cast<int>(state.range(0));
+    std::vector<platform::DrawnLook> before, now;
+    std::uint32_t seed = 12345;
+    auto next = [&](int below) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(below));
+    };
+    for (int i = 0; i < changed; ++i) {
+        const platform::PixelRect at{next(520), next(940), 4 + next(12), 4 + next(12)};
+        before.push_back({static_cast<std::uint64_t>(i), at, i % 5 == 0});
+        now.push_back({static_cast<std::uint64_t>(i + changed), at, i % 5 == 0});
+    }
+    std::vector<platform::PixelRect> regions;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(platform::PlanRedraw(before, now, {0, 0, 540, 960}, regions));
+    }
+    state.SetComplexityN(changed);
+}
+BENCHMARK(BM_PlanRedraw)->RangeMultiplier(4)->Range(16, 1024)->Complexity();
 
 // SDL clearing the window and presenting it, on the same window and renderer the backend
 // opens (as the bare SDL program does).

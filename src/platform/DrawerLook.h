@@ -29,7 +29,7 @@ public:
     }
     // Places and sizes count to a small fraction of a pixel: an easing that creeps on in its
     // last bits changes no pixel and keeps no still screen awake.
-    void AddPlace(float v) { Add(static_cast<std::uint64_t>(std::llround(v * kPlaceSteps))); }
+    void AddPlace(float v) { Add(static_cast<std::uint64_t>(RoundToWhole(v * kPlaceSteps))); }
     static constexpr float kPlaceSteps = 4096.0f;
     void Add(Vec3 v) {
         AddPlace(v.x);
@@ -51,7 +51,7 @@ private:
 // A place or size as the look counts it. Drawing takes them so too, so the pixels of a drawer
 // follow from its look alone: one that crept by less than a step is the same drawer.
 [[nodiscard]] inline float OnPlaceGrid(float v) {
-    return static_cast<float>(std::llround(v * Fingerprint::kPlaceSteps)) /
+    return static_cast<float>(RoundToWhole(v * Fingerprint::kPlaceSteps)) /
            Fingerprint::kPlaceSteps;
 }
 [[nodiscard]] inline Vec3 OnPlaceGrid(Vec3 v) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <climits>
+#include <cstdint>
 
 namespace platform {
 
@@ -29,6 +30,17 @@ struct Color {
 
     friend bool operator==(Color a, Color b) = default;
 };
+
+// std::llround to the bit (halves away from zero; 0 for what is not a number or too large),
+// inline: every drawer takes a few on every frame, and the library's call costs more than the
+// rest of what is done with them.
+[[nodiscard]] inline std::int64_t RoundToWhole(float v) {
+    const double d = v;  // v + 0.5 in float could round up to the next whole number
+    if (!(d > -9e18 && d < 9e18)) {
+        return 0;
+    }
+    return d < 0 ? -static_cast<std::int64_t>(-d + 0.5) : static_cast<std::int64_t>(d + 0.5);
+}
 
 [[nodiscard]] inline float Clamp01(float v) {
     return v < 0 ? 0 : (v > 1 ? 1 : v);

@@ -14,7 +14,7 @@ float PixelsPerUnit(const Camera& camera) {
 
 Tint8 TintBytes(Color tint) {
     auto channel = [](float v) {
-        return static_cast<std::uint32_t>(std::lround(Clamp01(v) * 255));
+        return static_cast<std::uint32_t>(RoundToWhole(Clamp01(v) * 255));
     };
     return {channel(tint.r), channel(tint.g), channel(tint.b), channel(tint.a)};
 }

@@ -212,6 +212,11 @@ void SdlBackend::drawItem(const DrawItem& item, const ItemPlan& plan, const Came
         case DrawItem::Kind::Text: {
             const auto& label = static_cast<const TextLabel&>(*item.component);
             const SdlTexts::Rendered& text = *plan.text;
+            if (plan.copy && plan.picture.pixels != nullptr) {
+                copyPicture(plan.picture, plan.x, plan.y, plan.bounds.w, plan.bounds.h,
+                            label.color);
+                break;
+            }
             if (plan.copy) {
                 SdlTextures::SizedPicture picture{text.texture};
                 if (!text.premultiplied.empty()) {

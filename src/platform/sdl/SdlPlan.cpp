@@ -100,6 +100,22 @@ ItemPlan SdlBackend::planItem(const DrawItem& item, const Camera& camera) {
             if (plan.text == nullptr) {
                 return {};
             }
+            if (!plan.copy && IsUpright(placement) && direct_.pixels != nullptr) {
+                const int w = static_cast<int>(std::lround(width));
+                const int h = static_cast<int>(std::lround(height));
+                if (const std::uint32_t* scaled = texts_->ScaledPixels(*plan.text, w, h)) {
+                    // Between the sizes texts are rendered at, a copy made at its size is laid
+                    // on the frame: a fraction of the renderer scaling it on every frame.
+                    plan.copy = true;
+                    plan.whole = false;
+                    plan.picture.pixels = scaled;
+                    plan.picture.width = plan.picture.pitch = w;
+                    plan.picture.height = h;
+                    plan.x = static_cast<int>(std::lround(x));
+                    plan.y = static_cast<int>(std::lround(y));
+                    plan.bounds = {plan.x, plan.y, w, h};
+                }
+            }
             break;
         }
         case DrawItem::Kind::Mesh: {

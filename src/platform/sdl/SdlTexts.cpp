@@ -145,6 +145,49 @@ void SdlTexts::render(const std::string& text, bool bold, TextAlign align, Rende
     }
 }
 
+const std::uint32_t* SdlTexts::ScaledPixels(const Rendered& text, int width, int height) {
+    // A label stands still at one size, or grows through many, one a frame: two are kept.
+    constexpr std::size_t kSizesKept = 2;
+    constexpr int kLargest = 4096;
+    if (text.premultiplied.empty() || width <= 0 || height <= 0 || width > kLargest ||
+        height > kLargest) {
+        return nullptr;
+    }
+    for (Rendered::Scaled& copy : text.scaled) {
+        if (copy.width == width && copy.height == height) {
+            copy.lastUsed = frame_;
+            return copy.pixels.data();
+        }
+    }
+    Rendered::Scaled copy{width, height,
+                          std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height),
+                          frame_};
+    // Premultiplied pixels scale as the white text scales, without a fringe.
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(text.premultiplied.data()), text.width, text.height, 32,
+        text.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(copy.pixels.data(), width, height, 32,
+                                                         width * 4, SDL_PIXELFORMAT_ARGB8888);
+    const bool made =
+        from != nullptr && to != nullptr && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
+    SDL_FreeSurface(from);
+    SDL_FreeSurface(to);
+    if (!made) {
+        return nullptr;
+    }
+    // A copy planned in this frame is drawn later in it, so it stays.
+    auto oldest = std::min_element(text.scaled.begin(), text.scaled.end(),
+                                   [](const Rendered::Scaled& a, const Rendered::Scaled& b) {
+                                       return a.lastUsed < b.lastUsed;
+                                   });
+    if (text.scaled.size() >= kSizesKept && oldest->lastUsed != frame_) {
+        *oldest = std::move(copy);
+        return oldest->pixels.data();
+    }
+    text.scaled.push_back(std::move(copy));
+    return text.scaled.back().pixels.data();
+}
+
 void SdlTexts::EndFrame() {
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (frame_ - it->second.lastUsed > kKeepTextFrames) {

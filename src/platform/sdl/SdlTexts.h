@@ -34,6 +34,14 @@ public:
         // The same pixels premultiplied, `width` by `height`, for drawing without the renderer.
         std::vector<std::uint32_t> premultiplied;
         bool tried = false;  // rendered, or tried to be
+        // Those pixels at other sizes, for a label drawn between the sizes texts are rendered
+        // at: made once, not scaled again on every frame it is drawn.
+        struct Scaled {
+            int width = 0, height = 0;
+            std::vector<std::uint32_t> pixels;
+            std::uint64_t lastUsed = 0;
+        };
+        mutable std::vector<Scaled> scaled;
     };
 
     // The text at about `lineHeight` pixels a line; null for an empty text or without a font.
@@ -43,6 +51,9 @@ public:
     // panel or outside the view (most of a start screen's) costs no rendering.
     [[nodiscard]] const Rendered* Measure(const std::string& text, float lineHeight, bool bold,
                                           TextAlign align);
+    // The text's premultiplied pixels scaled smoothly to `width` × `height`, rows `width` words
+    // apart; null when they cannot be made.
+    [[nodiscard]] const std::uint32_t* ScaledPixels(const Rendered& text, int width, int height);
     // Lets go of the texts no frame has drawn for a while.
     void EndFrame();
 

@@ -6,6 +6,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define BERRYKEEP_AVX2_ROWS 1
+#endif
 
 namespace platform {
 namespace {
@@ -82,11 +86,18 @@ void blendRow(const std::uint32_t* from, std::uint32_t* to, int count, const Fac
     const auto lane = [](std::uint32_t v) { return static_cast<short>(v); };
     const __m128i factor = _mm_setr_epi16(lane(f.b), lane(f.g), lane(f.r), lane(f.a), lane(f.b),
                                           lane(f.g), lane(f.r), lane(f.a));
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     int i = 0;
     for (; i + 4 <= count; i += 4) {
         const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(src, _mm_setzero_si128())) == 0xFFFF) {
             continue;  // nothing of the picture here
+        }
+        if (!kTinted &&
+            _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(src, opaque), opaque)) == 0xFFFF) {
+            // Solid: nothing under it shows, and blending would give these very pixels.
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), src);
+            continue;
         }
         const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), over4<kTinted>(src, dst, factor));
@@ -97,6 +108,64 @@ void blendRow(const std::uint32_t* from, std::uint32_t* to, int count, const Fac
         }
     }
 }
+#if defined(BERRYKEEP_AVX2_ROWS)
+// The same blend eight pixels at a time, for processors that have AVX2 (chosen as the program
+// runs, since the build targets every x86-64): the very same arithmetic in each lane, so a
+// pixel comes out alike on any processor.
+__attribute__((target("avx2"))) inline __m256i mul255x16(__m256i x, __m256i f) {
+    const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(x, f), _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+__attribute__((target("avx2"))) inline __m256i alphas16(__m256i pixels16) {
+    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(pixels16, _MM_SHUFFLE(3, 3, 3, 3)),
+                                  _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+template <bool kTinted>
+__attribute__((target("avx2"))) void blendRowAvx2(const std::uint32_t* from, std::uint32_t* to,
+                                                  int count, const Factors& f) {
+    const auto lane = [](std::uint32_t v) { return static_cast<short>(v); };
+    const __m256i factor = _mm256_setr_epi16(
+        lane(f.b), lane(f.g), lane(f.r), lane(f.a), lane(f.b), lane(f.g), lane(f.r), lane(f.a),
+        lane(f.b), lane(f.g), lane(f.r), lane(f.a), lane(f.b), lane(f.g), lane(f.r), lane(f.a));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i full = _mm256_set1_epi16(255);
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+        if (_mm256_testz_si256(src, src)) {
+            continue;  // nothing of the picture here
+        }
+        if (!kTinted &&
+            _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(src, opaque), opaque)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), src);
+            continue;
+        }
+        const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + i));
+        __m256i srcLo = _mm256_unpacklo_epi8(src, zero), srcHi = _mm256_unpackhi_epi8(src, zero);
+        if constexpr (kTinted) {
+            srcLo = mul255x16(srcLo, factor);
+            srcHi = mul255x16(srcHi, factor);
+        }
+        const __m256i keepLo = _mm256_sub_epi16(full, alphas16(srcLo));
+        const __m256i keepHi = _mm256_sub_epi16(full, alphas16(srcHi));
+        const __m256i lo =
+            _mm256_add_epi16(srcLo, mul255x16(_mm256_unpacklo_epi8(dst, zero), keepLo));
+        const __m256i hi =
+            _mm256_add_epi16(srcHi, mul255x16(_mm256_unpackhi_epi8(dst, zero), keepHi));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i),
+                            _mm256_or_si256(_mm256_packus_epi16(lo, hi), opaque));
+    }
+    blendRow<kTinted>(from + i, to + i, count - i, f);
+}
+
+bool hasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
 #else
 template <bool kTinted>
 void blendRow(const std::uint32_t* from, std::uint32_t* to, int count, const Factors& f) {
@@ -120,15 +189,21 @@ void BlendPicture(PixelRows frame, const PixelRect& clip, ConstPixelRows picture
     }
     const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
     const Factors factors = factorsOf(tint);
-    for (int row = area.y; row < area.Bottom(); ++row) {
-        const std::uint32_t* from = picture.Row(row - y) + (area.x - x);
-        std::uint32_t* to = frame.pixels + static_cast<std::ptrdiff_t>(row) * frame.pitch + area.x;
-        if (plain) {
-            blendRow<false>(from, to, area.w, factors);
-        } else {
-            blendRow<true>(from, to, area.w, factors);
+    auto rows = [&](auto blendRows) {
+        for (int row = area.y; row < area.Bottom(); ++row) {
+            const std::uint32_t* from = picture.Row(row - y) + (area.x - x);
+            std::uint32_t* to =
+                frame.pixels + static_cast<std::ptrdiff_t>(row) * frame.pitch + area.x;
+            blendRows(from, to, area.w, factors);
         }
+    };
+#if defined(BERRYKEEP_AVX2_ROWS) && defined(__SSE2__)
+    if (hasAvx2()) {
+        plain ? rows(blendRowAvx2<false>) : rows(blendRowAvx2<true>);
+        return;
     }
+#endif
+    plain ? rows(blendRow<false>) : rows(blendRow<true>);
 }
 
 void FillPixels(PixelRows frame, const PixelRect& area, std::uint32_t pixel) {

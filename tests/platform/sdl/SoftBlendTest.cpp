@@ -25,21 +25,34 @@ std::vector<std::uint32_t> paper(int width, int height) {
     return std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, 0xFFFAF0DEu);
 }
 
-// A pixel comes out the same however a clip cuts the rows (four at a time or one by one).
+// A tile-like picture: solid in the middle, soft at its edges.
+std::vector<std::uint32_t> solidPicture(int width, int height) {
+    std::vector<std::uint32_t> pic = picture(width, height);
+    for (int y = 2; y + 2 < height; ++y) {
+        for (int x = 3; x + 3 < width; ++x) {
+            pic[static_cast<std::size_t>(y * width + x)] |= 0xFF000000u;
+        }
+    }
+    return pic;
+}
+
+// A pixel comes out the same however a clip cuts the rows (many at a time or one by one), over
+// soft and solid pictures.
 TEST(SoftBlendTest, AClipChangesNoPixelItLetsThrough) {
     constexpr int kW = 40, kH = 12;
-    const std::vector<std::uint32_t> pic = picture(kW - 7, kH - 3);
-    for (const Tint8 tint : {Tint8{}, Tint8{200, 90, 30, 170}}) {
-        std::vector<std::uint32_t> whole = paper(kW, kH);
-        BlendPicture({whole.data(), kW, kH, kW}, {0, 0, kW, kH},
-                     {pic.data(), kW - 7, kH - 3, kW - 7}, 3, 1, tint);
-        std::vector<std::uint32_t> strips = paper(kW, kH);
-        for (int x = 0; x < kW; x += 3) {
-            BlendPicture({strips.data(), kW, kH, kW}, {x, 0, 3, kH},
+    for (const std::vector<std::uint32_t>& pic :
+         {picture(kW - 7, kH - 3), solidPicture(kW - 7, kH - 3)})
+        for (const Tint8 tint : {Tint8{}, Tint8{200, 90, 30, 170}}) {
+            std::vector<std::uint32_t> whole = paper(kW, kH);
+            BlendPicture({whole.data(), kW, kH, kW}, {0, 0, kW, kH},
                          {pic.data(), kW - 7, kH - 3, kW - 7}, 3, 1, tint);
+            std::vector<std::uint32_t> strips = paper(kW, kH);
+            for (int x = 0; x < kW; x += 3) {
+                BlendPicture({strips.data(), kW, kH, kW}, {x, 0, 3, kH},
+                             {pic.data(), kW - 7, kH - 3, kW - 7}, 3, 1, tint);
+            }
+            EXPECT_EQ(whole, strips) << "tint alpha " << tint.a;
         }
-        EXPECT_EQ(whole, strips) << "tint alpha " << tint.a;
-    }
 }
 
 TEST(SoftBlendTest, APictureGoesOverThePaperByItsAlphaAndTint) {
