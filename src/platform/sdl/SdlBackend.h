@@ -151,6 +151,7 @@ private:
     void stickMoved(std::uint8_t axis, std::int16_t value);
     [[nodiscard]] Vec3 windowPointToScreen(float x, float y) const;
     [[nodiscard]] Vec3 fingerToScreen(float x, float y) const;
+    void mouseSeenAt(int x, int y);
     void readOutputSize();
     [[nodiscard]] ItemPlan planItem(const DrawItem& item, const Camera& camera);
     void drawItem(const DrawItem& item, const ItemPlan& plan, const Camera& camera);
@@ -206,6 +207,12 @@ private:
     InputFeed feed_;
     std::int64_t fingerId_ = 0;  // the finger that is the primary pointer, while fingerDown_
     bool fingerDown_ = false;
+    // Where the mouse was last seen, in window points, while it is the pointer.
+    struct {
+        int x = 0;
+        int y = 0;
+    } mouseAt_;
+    bool mouseIsPointer_ = false;
     // Game controllers, opened as they are plugged in.
     std::vector<_SDL_GameController*> controllers_;
     bool escapeWentDown_ = false;  // since the last frame began

@@ -117,6 +117,11 @@ Vec3 SdlBackend::windowPointToScreen(float x, float y) const {
     return {x * sx, static_cast<float>(pixelHeight_) - y * sy, 0};
 }
 
+void SdlBackend::mouseSeenAt(int x, int y) {
+    mouseIsPointer_ = true;
+    mouseAt_ = {x, y};
+}
+
 Vec3 SdlBackend::fingerToScreen(float x, float y) const {
     return {x * static_cast<float>(pixelWidth_), (1 - y) * static_cast<float>(pixelHeight_), 0};
 }
@@ -157,6 +162,11 @@ void SdlBackend::handleEvent(const SDL_Event& event, Scene& scene) {
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     readOutputSize();
+                    // The mouse stays where it was in the window, which is elsewhere in the
+                    // resized window's pixels: without this the arrow would lag until it moved.
+                    if (mouseIsPointer_ && !fingerDown_) {
+                        feed_.PointerMove(windowPointToScreen(mouseAt_.x, mouseAt_.y));
+                    }
                     break;
                 default:
                     break;
@@ -169,6 +179,7 @@ void SdlBackend::handleEvent(const SDL_Event& event, Scene& scene) {
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) {
                 break;
             }
+            mouseSeenAt(event.button.x, event.button.y);
             if (event.type == SDL_MOUSEBUTTONDOWN) {
                 feed_.PointerDown(windowPointToScreen(event.button.x, event.button.y));
             } else {
@@ -177,12 +188,14 @@ void SdlBackend::handleEvent(const SDL_Event& event, Scene& scene) {
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which != SDL_TOUCH_MOUSEID && !fingerDown_) {
+                mouseSeenAt(event.motion.x, event.motion.y);
                 feed_.PointerMove(windowPointToScreen(event.motion.x, event.motion.y));
             }
             break;
         // Only the first finger is the pointer; others touching meanwhile are ignored.
         case SDL_FINGERDOWN:
             if (!fingerDown_) {
+                mouseIsPointer_ = false;  // the pointer is a finger now, not the mouse
                 fingerDown_ = true;
                 fingerId_ = event.tfinger.fingerId;
                 feed_.PointerDown(fingerToScreen(event.tfinger.x, event.tfinger.y),

@@ -140,6 +140,25 @@ TEST_F(SdlBackendTest, ATouchIsOnePressAndOneReleaseThoughSdlRepeatsItAsAMouse) 
     EXPECT_EQ(scene.input.pointerKind, PointerKind::Mouse);
 }
 
+TEST_F(SdlBackendTest, AfterAResizeTheMouseIsWhereItIsInTheWindowWithoutMoving) {
+    SdlBackend& backend = Open({.width = 360, .height = 640});
+    Scene scene;
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 100;
+    motion.motion.y = 200;
+    SDL_PushEvent(&motion);
+    ReadFrames(backend, scene, 1);
+    ASSERT_NEAR(scene.input.pointerPosition.y, 640 - 200, 1e-3);
+    SDL_SetWindowSize(backend.Window(), 360, 480);
+    PushWindow(SDL_WINDOWEVENT_SIZE_CHANGED);
+    ReadFrames(backend, scene, 1);
+    // The pixels count from the bottom, so the same window point is now 160 pixels lower.
+    EXPECT_NEAR(scene.input.pointerPosition.x, 100, 1e-3);
+    EXPECT_NEAR(scene.input.pointerPosition.y, 480 - 200, 1e-3);
+    EXPECT_EQ(scene.input.pointerKind, PointerKind::Mouse);
+}
+
 TEST_F(SdlBackendTest, PauseAndResumeReachTheSceneOnlyWhenTheyChange) {
     SdlBackend& backend = Open();
     Scene scene;
