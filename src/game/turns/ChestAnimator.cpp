@@ -14,6 +14,13 @@ void ChestAnimator::Update() {
     if (!animationStarted) {
         return;
     }
+    // A game that ended with this turn lies dimmed under its game-over screen, which the chest
+    // would fly over undimmed: the flight ends with the game (its bonus is paid already).
+    if (fieldManager != nullptr && fieldManager->ReadGameData() != nullptr &&
+        fieldManager->ReadGameData()->isGameOver) {
+        scene().Destroy(gameObject());
+        return;
+    }
     scene().WakeWithin(0);
     lerp += scene().time.deltaTime / flyDuration;
     if (platform::SpriteDrawer* picture = chestSprite.get()) {

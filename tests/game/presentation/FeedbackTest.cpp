@@ -3,6 +3,8 @@
 #include "game/presentation/CropInfo.h"
 #include "game/presentation/GameOverScreen.h"
 #include "game/presentation/Menu.h"
+#include "game/turns/ChestAnimator.h"
+#include "game/turns/FieldChest.h"
 #include "game/turns/FieldMonster.h"
 #include "game/turns/HumanArea.h"
 #include "game/turns/TurnFixture.h"
@@ -67,6 +69,20 @@ TEST_F(FeedbackTest, TheCannotAffordWarningCrossesTheBerryOutAndShakesIt) {
     Frame(30);
     EXPECT_FALSE(Active(counter.cross)) << "gone with the warning's tint";
     EXPECT_NEAR(counter.icon->gameObject().localPosition.x, rest, 1e-4f);
+}
+
+TEST_F(FeedbackTest, AChestOpenedOnTheLastTurnDoesNotFlyOverTheGameOverScreen) {
+    // Both homes fall at the end of the turn in which the chest is pulled up.
+    LoadPicture({". . . . .", ". . . . .", ". . 40 . .", ". . . 33 .", "20 33 . 20 ."}, 0);
+    auto* chest = dynamic_cast<FieldChest*>(Field(2, 2));
+    ASSERT_NE(chest, nullptr);
+    chest->bonus = FieldChest::Bonus::Berries;
+    chest->bonusStrength = 0.8f;
+    Pull(2, 2);
+    ASSERT_TRUE(Data().isGameOver);
+    EXPECT_EQ(Data().crops, 40) << "the bonus is paid";
+    Frame();
+    EXPECT_TRUE(scene->FindAll<ChestAnimator>().empty());
 }
 
 TEST_F(FeedbackTest, AnEndedGameIsShownAsSuchUntilTheNextOneStarts) {
