@@ -76,8 +76,11 @@ def google_benchmarks():
                  if not p.startswith(("iterations:", "repeats:", "min_time:"))
                  and p not in ("process_time", "real_time")]
         name = "/".join(parts)
-        scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3}[b["time_unit"]]
         aggregate = b.get("aggregate_name")
+        # A complexity benchmark's fitted curve and its error (BigO, RMS) are no times.
+        if aggregate not in (None, "median", "cv"):
+            continue
+        scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3}[b["time_unit"]]
         if aggregate == "cv":
             spread[name] = b["cpu_time"] * 100  # the spread of the runs, in per cent
             continue

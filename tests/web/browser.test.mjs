@@ -275,7 +275,7 @@ test('each way of touching or clicking a tile gives the actions the rules say', 
 test('hiding the page saves the game, and the start screen then offers to continue it', async (t) => {
   const { page } = await openPhone(t, RETURNING_PLAYER);
   const state = await playFirstTurn(page);
-  assert.equal((await storage(page)).CONTINUE_TURNS, 'i:1', 'the turn saved the game as it ended');
+  assert.equal((await savedValues(page)).CONTINUE_TURNS, 'i:1', 'the turn saved the game as it ended (its journal is spread at the next frame)');
 
   await setHidden(page, true);
   const saved = await savedValues(page);
