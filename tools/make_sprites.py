@@ -516,11 +516,12 @@ def arrow(direction):
 
 RANGE_INSET = 2
 RANGE_RADIUS = 20
-# The covered area is a dark mat under the tiles, showing in the gaps around them. Its colour has
-# at least 3 : 1 contrast against both the light ground behind the board and the tiles' tan faces,
-# and its rim is darker still.
-RANGE_FILL = "#1F5F99"
-RANGE_RIM = "#0B2F52"
+# The covered area is a gold mat under the tiles, showing in the gaps around them, in the gold of
+# the homes' score. No gold stands out against the light ground and the tan tiles by itself, so the
+# area's outline is a near-black brown rim, which has well over 3 : 1 contrast against both and
+# reads without colour.
+RANGE_FILL = "#E2B84D"
+RANGE_RIM = "#2E1A0B"
 
 # The covered neighbours (left, up, right, down) that each overlay entry stands for; entry 16 is a
 # cell covered on all four sides, entry 15 one with no covered neighbour.

@@ -57,6 +57,16 @@ double grey(Rgb p) {
     return 0.299 * p.r + 0.587 * p.g + 0.114 * p.b;
 }
 
+// The game's gold, that of the homes' score, which the range is drawn in.
+constexpr Rgb gold{226, 184, 77};
+::testing::AssertionResult readsGold(Rgb p) {
+    if (distance(p, gold) < 30) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "(" << p.r << ", " << p.g << ", " << p.b << ") is not the gold of the range";
+}
+
 // Where the scene says the board is on the screenshot, from the game's own dump.
 struct BoardPlace {
     double x0 = 0, y0 = 0, pitch = 0;
@@ -167,9 +177,12 @@ TEST_P(RangeOverlayTest, TheCoveredCellsReadAsOneOutlinedAreaWithStrongContrast)
         }
     }
 
-    // Side by side in every row: the mat runs unbroken between two covered cells, and stops with
-    // a border between a covered cell and an uncovered one (or the board's edge).
+    // Side by side in every row: the gold mat runs unbroken between two covered cells, and stops
+    // with a dark rim between a covered cell and an uncovered one (or the board's edge). No gold
+    // has 3 : 1 contrast against the ground or the tiles, so the rim carries it, and it must
+    // carry it without colour too: the contrast is of luminance only.
     const double justOut = 0.53;  // just outside a tile's face, towards its neighbour
+    const double onRim = 0.585;   // the rim, further out on a covered cell's open side
     const double midGap = 0.625;  // the middle of the gap between two tiles
     int outlines = 0;
     for (int y = 0; y < 5; ++y) {
@@ -181,16 +194,16 @@ TEST_P(RangeOverlayTest, TheCoveredCellsReadAsOneOutlinedAreaWithStrongContrast)
             const std::string where = std::string(b.name) + ": between (" + std::to_string(x) +
                                       ", " + std::to_string(y) + ") and the cell to its right";
             if (left && right) {
-                const Rgb mat = place.At(s, x, y, midGap, 0);
-                EXPECT_GE(contrast(mat, ground), 3.0) << where;
-                EXPECT_GE(contrast(mat, face), 3.0) << where;
+                EXPECT_TRUE(readsGold(place.At(s, x, y, midGap, 0))) << where;
             } else if (left || right) {
-                // The covered side shows the mat, the uncovered side the ground.
+                // The covered side shows the mat, then its rim, the uncovered side the ground.
                 const int coveredX = left ? x : x + 1;
                 const double towards = left ? 1 : -1;
-                const Rgb mat = place.At(s, coveredX, y, justOut * towards, 0);
-                EXPECT_GE(contrast(mat, ground), 3.0) << where;
-                EXPECT_GE(contrast(mat, face), 3.0) << where;
+                EXPECT_TRUE(readsGold(place.At(s, coveredX, y, justOut * towards, 0))) << where;
+                const Rgb rim = place.At(s, coveredX, y, onRim * towards, 0);
+                EXPECT_GE(contrast(rim, ground), 3.0) << where << ": the rim against the ground";
+                EXPECT_GE(contrast(rim, face), 3.0) << where << ": the rim against a tile";
+                EXPECT_GE(contrast(rim, gold), 3.0) << where << ": the rim against the mat";
                 if (x >= 0 && x + 1 < 5) {
                     const int openX = left ? x + 1 : x;
                     EXPECT_LT(distance(place.At(s, openX, y, -justOut * towards, 0), ground), 30)
@@ -361,12 +374,13 @@ TEST_F(BoardAtAGlanceTest, AGamePlayedToItsEnd) {
             << "cell " << x << ", 4";
     }
     // The range of the destroyed home and the monster's arrow towards it are gone: before, the
-    // mat showed right of (0, 1) and the arrow left of the monster; now neither is bluer or more
-    // orange than the dimmed ground around them.
+    // gold mat showed right of (0, 1) and the arrow left of the monster; now neither is more
+    // yellow or more orange than the dimmed ground around them.
     const Rgb matBefore = place.At(b, 0, 1, 0.53, 0);
-    ASSERT_GT(matBefore.b - matBefore.r, 40) << "the home's range showed before";
+    ASSERT_TRUE(readsGold(matBefore)) << "the home's range showed before";
     const Rgb matAfter = place.At(c, 0, 1, 0.53, 0);
-    EXPECT_LT(matAfter.b - matAfter.r, 15);
+    EXPECT_LT(matAfter.r - matAfter.b, 40)
+        << "(" << matAfter.r << ", " << matAfter.g << ", " << matAfter.b << ")";
     const Rgb arrowBefore = place.At(b, 1, 0, -0.55, 0);
     ASSERT_GT(arrowBefore.r - arrowBefore.b, 100) << "the arrow showed before";
     const Rgb arrowAfter = place.At(c, 1, 0, -0.55, 0);

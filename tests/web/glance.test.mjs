@@ -1,5 +1,5 @@
-// The board read at a glance on a phone, in Chromium: ranges as outlined areas with strong
-// contrast on known boards, monsters and crops told apart in greyscale, a gain that shows one
+// The board read at a glance on a phone, in Chromium: ranges as gold areas with a strong outline
+// on known boards, monsters and crops told apart in greyscale, a gain that shows one
 // number, and a game played to its end with the game-over panel and the dimmed board.
 //
 //   BERRYKEEP_SITE=build-web/site BERRYKEEP_TEST_OUTPUT=out node tests/web/glance.test.mjs
@@ -107,6 +107,8 @@ const contrast = (a, b) => {
 };
 const distance = (a, b) => Math.abs(a[0] - b[0]) + Math.abs(a[1] - b[1]) + Math.abs(a[2] - b[2]);
 const grey = ([r, g, b]) => 0.299 * r + 0.587 * g + 0.114 * b;
+// The game's gold, that of the homes' score, which the range is drawn in.
+const gold = [226, 184, 77];
 
 function coveredBy(homes) {
   const covered = Array.from({ length: 5 }, () => Array(5).fill(false));
@@ -152,6 +154,7 @@ for (const board of rangeBoards) {
         } else if (left || right) {
           const towards = left ? 1 : -1;
           checks.push({ kind: 'mat', where, point: [left ? x : x + 1, y, 0.53 * towards, 0] });
+          checks.push({ kind: 'rim', where, point: [left ? x : x + 1, y, 0.585 * towards, 0] });
           if (x >= 0 && x + 1 < 5) {
             checks.push({ kind: 'open', where, point: [left ? x + 1 : x, y, -0.53 * towards, 0] });
           }
@@ -167,8 +170,13 @@ for (const board of rangeBoards) {
     checks.forEach((c, i) => {
       if (c.kind === 'mat') {
         ++mats;
-        assert.ok(contrast(pixels[i], ground) >= 3, `${c.where}: the mat against the ground, ${pixels[i]} on ${ground}`);
-        assert.ok(contrast(pixels[i], face) >= 3, `${c.where}: the mat against a tile, ${pixels[i]} on ${face}`);
+        assert.ok(distance(pixels[i], gold) < 30, `${c.where}: the mat reads gold, ${pixels[i]}`);
+      } else if (c.kind === 'rim') {
+        // No gold stands out from the ground or the tiles by itself: the dark rim carries the
+        // contrast, in luminance, so that it holds without colour too.
+        assert.ok(contrast(pixels[i], ground) >= 3, `${c.where}: the rim against the ground, ${pixels[i]} on ${ground}`);
+        assert.ok(contrast(pixels[i], face) >= 3, `${c.where}: the rim against a tile, ${pixels[i]} on ${face}`);
+        assert.ok(contrast(pixels[i], gold) >= 3, `${c.where}: the rim against the mat, ${pixels[i]}`);
       } else if (c.kind === 'open') {
         assert.ok(distance(pixels[i], ground) < 40, `${c.where}: the ground shows, ${pixels[i]} vs ${ground}`);
       }
