@@ -269,10 +269,20 @@ SdlTextures::SizedPicture SdlTextures::sizedPicture(PictureId id, int width, int
     }
     // Pop-ins and bounces pass through many sizes once; only the sizes in use stay, within a
     // budget of pixels so that a panel growing across the screen cannot fill the memory. The
-    // count leaves room for the particles' many small turned pictures.
+    // count leaves room for the particles' many small turned pictures. The same scene on a
+    // screen of more pixels has pictures of more pixels: the budget is a dozen of its screens
+    // (24 MB on a phone's), or one too small for the pictures of a large screen's turn would
+    // make them again on every frame.
     constexpr std::size_t kKept = 4096;
-    constexpr long kKeptPixels = 6L << 20;  // 24 MB
-    while (!recent_.empty() && (sized_.size() >= kKept || sizedPixels_ + pixels > kKeptPixels)) {
+    constexpr long kLeastKeptPixels = 6L << 20;
+    constexpr long kScreensKept = 12;
+    int screenWidth = 0, screenHeight = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &screenWidth, &screenHeight) != 0) {
+        screenWidth = screenHeight = 0;
+    }
+    const long budget =
+        std::max(kLeastKeptPixels, kScreensKept * screenWidth * static_cast<long>(screenHeight));
+    while (!recent_.empty() && (sized_.size() >= kKept || sizedPixels_ + pixels > budget)) {
         auto oldest = sized_.find(recent_.back());
         if (oldest->second.lastFrame == frame_) {
             break;  // drawn this frame: kept over the budget until the frame is done
