@@ -80,4 +80,14 @@ if(DEFINED berrykeep_sprite_pngs)
         list(APPEND berrykeep_pix "${pix}")
     endforeach()
     add_custom_target(berrykeep_sprite_pixels ALL DEPENDS ${berrykeep_pix})
+    # The game prefers a NAME.pix to its PNG, so a copy left by an older build of a picture that
+    # is no longer pre-decoded would be drawn instead of the picture as it is now. The set of
+    # pre-decoded pictures only changes with the sizes table or the sprites, which both configure
+    # the build again.
+    file(GLOB berrykeep_left_pix "${BERRYKEEP_ASSET_OUT}/sprites/*.pix")
+    foreach(left IN LISTS berrykeep_left_pix)
+        if(NOT left IN_LIST berrykeep_pix)
+            file(REMOVE "${left}")
+        endif()
+    endforeach()
 endif()
