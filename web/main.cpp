@@ -1,8 +1,8 @@
 // The game in the browser: the same scene as the desktop's, on the browser backend, one frame per
 // animation frame while anything moves. On a still screen the page stops asking for frames and
-// sleeps, as the desktop does: a touch, the page shown again or a resize wakes it at once, and it
-// looks again in a little while, or when a delayed call is due. The page calls the hooks at the
-// bottom (the tests do too).
+// sleeps, as the desktop does: a touch, a key, the page shown again, a resize or a restored
+// context wakes it at once, and it looks again only when a delayed call is due (or for a pad,
+// see WebBackend::Sleep). The page calls the hooks at the bottom (the tests do too).
 #include <emscripten/emscripten.h>
 #include <emscripten/eventloop.h>
 
@@ -25,11 +25,8 @@
 
 namespace {
 
-// How long a still screen sleeps before it looks again for a change nothing announced.
-constexpr double kIdleLook = 0.25;
-// How often a still screen looks while a game controller is there: a frame's time, so that a
-// press, which the browser does not announce, is neither late nor missed.
-constexpr double kPadLook = 1.0 / 60.0;
+// A frame asked for sooner than this keeps the animation frames coming rather than a timer.
+constexpr double kFrame = 1.0 / 60.0;
 
 // Log lines go to the browser's console at their level.
 // clang-format off
@@ -125,7 +122,10 @@ void wake() {
         return;
     }
     game->asleep = false;
-    emscripten_clear_timeout(game->sleepTimer);
+    if (game->sleepTimer != 0) {
+        emscripten_clear_timeout(game->sleepTimer);
+        game->sleepTimer = 0;
+    }
     emscripten_resume_main_loop();
 }
 
@@ -145,28 +145,29 @@ bool runFrame() {
     if (!g.storageAsked) {
         keepStorageWhenItMatters();
     }
-    return !g.backend->LastFrameChanged() && g.backend->InputSettled() && g.backend->IsOpen();
+    return !g.backend->LastFrameChanged() && g.backend->InputSettled() && g.backend->IsOpen() &&
+           (g.turnPhone->Shown() || g.scene.NextWakeIn() >= kFrame);
 }
 
 void look(void*);
 
-// Audio plays on by itself; nothing else needs the page until something happens, or a little
-// while has passed. Behind the "turn your phone" screen the delayed calls wait with the game.
+// Audio plays on by itself; nothing else needs the page until something happens or a delayed
+// call (or a frame a component asked for) is due. Behind the "turn your phone" screen the
+// delayed calls wait with the game.
 void sleep() {
     Game& g = *game;
-    double idle = g.turnPhone->Shown()
-                      ? kIdleLook
-                      : std::max(0.0, std::min(kIdleLook, g.scene.NextDelayedCallIn()));
-    if (g.backend->PadConnected()) {
-        idle = std::min(idle, kPadLook);
-    }
+    const double due = g.turnPhone->Shown() ? platform::WebBackend::kNoLook : g.scene.NextWakeIn();
+    const double idle = g.backend->Sleep(due);
     g.asleep = true;
-    g.sleepTimer = emscripten_set_timeout(&look, idle * 1000.0, nullptr);
+    g.sleepTimer = idle < platform::WebBackend::kNoLook
+                       ? emscripten_set_timeout(&look, idle * 1000.0, nullptr)
+                       : 0;
 }
 
 // A frame run from the timer, outside the browser's animation frames, so that a look that finds
 // nothing new costs the browser no frame of its own; what it finds new wakes the loop.
 void look(void*) {
+    game->sleepTimer = 0;
     if (runFrame()) {
         sleep();
         return;

@@ -98,9 +98,11 @@ function browserCpu() {
   return kinds;
 }
 
-// The whole browser's share of a core, and each kind of process's.
-async function idleShare(page, seconds = 10) {
-  await page.waitForTimeout(3000);  // start-up, the first animations, the music decoded
+// The whole browser's share of a core, and each kind of process's, after `settle` ms of
+// start-up, the first animations and the music decoded (and, on the game's page, the few seconds
+// after its last drawn frame in which it still watches for pads).
+async function idleShare(page, seconds = 10, settle = 3000) {
+  await page.waitForTimeout(settle);
   const before = browserCpu();
   await page.waitForTimeout(seconds * 1000);
   const after = browserCpu();
@@ -134,10 +136,17 @@ try {
   const beforeFrame = sent.filter((r) => r.at <= frameAt).reduce((sum, r) => sum + r.bytes, 0);
   const firstVisit = sent.reduce((sum, r) => sum + r.bytes, 0);
   const files = sent.map((r) => `${r.path} ${r.bytes}`).join(', ');
-  const gameIdle = await idleShare(visit.page);
+  // The browser starts the sound only once the player did something: a key the game does not use.
+  await visit.page.keyboard.press('KeyQ');
+  const gameIdle = await idleShare(visit.page, 10, 8000);
+  const musicPlayed = await visit.page.evaluate(() => Module.berrykeepAudio.context.state === 'running');
   // What of that is the music: the same screen with the audio context suspended.
   await visit.page.evaluate(() => Module.berrykeepAudio.context.suspend());
   const silentIdle = await idleShare(visit.page);
+  // A player who once used a pad: the page listens for pads always.
+  await visit.page.evaluate(() => localStorage.setItem('berrykeep.padUsed', '1'));
+  await visit.page.reload();
+  const padIdle = await idleShare(visit.page, 10, 8000);
   await visit.context.close();
 
   const bareVisit = await firstFrame(`${url}bare.html`, 'bare-first-frame');
@@ -162,8 +171,10 @@ try {
     ['bytes of a first visit in all', kb(firstVisit), '', '< 1.5 MB', firstVisit < 1.5e6],
     ['first frame vs a bare WebGL page', `${gameMs.toFixed(0)} / ${bareMs.toFixed(0)} ms`,
       `${(gameMs / bareMs).toFixed(2)} x`, '<= 2 x', gameMs / bareMs <= 2],
-    ['still start screen, whole browser', `${gameIdle.total.toFixed(2)} % of a core`, '', '< 2 %', gameIdle.total < 2],
+    [`still start screen, whole browser${musicPlayed ? ', music' : ', no sound'}`,
+      `${gameIdle.total.toFixed(2)} % of a core`, '', '< 2 %', gameIdle.total < 2],
     ['the same with the audio suspended', `${silentIdle.total.toFixed(2)} % of a core`, '', '', true],
+    ['the same, a player who used a pad', `${padIdle.total.toFixed(2)} % of a core`, '', '', true],
     ['still bare WebGL page, whole browser', `${bareIdle.total.toFixed(2)} % of a core`, '', '', true],
   ];
   console.log(`${'figure'.padEnd(44)} ${'measured'.padEnd(22)} ${'ratio'.padEnd(10)} ${'target'.padEnd(9)} met`);
@@ -172,6 +183,7 @@ try {
   }
   console.log(`\nfirst visit: ${files}`);
   console.log(`still start screen by process, % of a core: ${JSON.stringify(gameIdle.kinds)}; ` +
+    `suspended: ${JSON.stringify(silentIdle.kinds)}; pad player: ${JSON.stringify(padIdle.kinds)}; ` +
     `bare page: ${JSON.stringify(bareIdle.kinds)}`);
   console.log(`(${os.cpus().length} cores; first frames: game ${game.map((v) => v.toFixed(0)).join(' ')}, ` +
     `bare ${plain.map((v) => v.toFixed(0)).join(' ')})`);

@@ -32,11 +32,11 @@ async function waitFor(page, what, check, timeout = 10000) {
   }
 }
 
-async function openGame(t, initScript, url = server.url) {
+async function openGame(t, initScript, initArgument, url = server.url) {
   const context = await browser.newContext(phone);
   t.after(() => context.close());
   if (initScript) {
-    await context.addInitScript(initScript);
+    await context.addInitScript(initScript, initArgument);
   }
   const page = await context.newPage();
   const errors = [];
@@ -68,26 +68,117 @@ async function tapButton(page, name) {
   await page.touchscreen.tap(at.x, at.y);
 }
 
-// A pad is sampled, never announced: while one is there a still screen still draws nothing, but
-// looks at every frame's time, so a short press is taken at once.
-test('with a pad there a still screen looks every frame, and a short press is seen', async (t) => {
-  const { page } = await openGame(t, () => {
-    const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
-    const pad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0, axes: [0, 0, 0, 0], buttons };
-    window.berrykeep_pad = (index, pressed) => {
-      buttons[index] = { pressed, touched: pressed, value: pressed ? 1 : 0 };
-      pad.timestamp += 1;
-    };
-    navigator.getGamepads = () => [pad];
-  });
-  const { still, later } = await aStillSecond(page);
-  assert.ok(later.run - still.run >= 20, `only ${later.run - still.run} looks in a second with a pad there`);
-  // A press of A shorter than the idle look shows the focus ring.
+// A pad as the Gamepad API shows it (the standard layout), there from the start or only once
+// `berrykeep_plug` plugs it in, which announces it as the browser does; and what the page does
+// to look for pads: its calls of navigator.getGamepads and its gamepadconnected listeners.
+function fakePad(plugged) {
+  const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
+  const pad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0, axes: [0, 0, 0, 0], buttons };
+  window.berrykeep_pad = (index, pressed) => {
+    buttons[index] = { pressed, touched: pressed, value: pressed ? 1 : 0 };
+    pad.timestamp += 1;
+  };
+  const listeners = new Set();
+  const watch = window.berrykeepPadWatch = { samples: 0, listeners: () => listeners.size };
+  navigator.getGamepads = () => {
+    watch.samples += 1;
+    return plugged ? [pad] : [];
+  };
+  window.berrykeep_plug = () => {
+    plugged = true;
+    const event = new Event('gamepadconnected');
+    event.gamepad = pad;
+    window.dispatchEvent(event);
+  };
+  const add = window.addEventListener;
+  const remove = window.removeEventListener;
+  window.addEventListener = function (type, listener, options) {
+    if (type === 'gamepadconnected') {
+      listeners.add(listener);
+    }
+    return add.call(this, type, listener, options);
+  };
+  window.removeEventListener = function (type, listener, options) {
+    if (type === 'gamepadconnected') {
+      listeners.delete(listener);
+    }
+    return remove.call(this, type, listener, options);
+  };
+}
+
+const padWatch = async (page) => page.evaluate(() =>
+  ({ samples: window.berrykeepPadWatch.samples, listeners: window.berrykeepPadWatch.listeners() }));
+
+// A short press of A (shorter than any sleep of a still screen) shows the focus ring.
+async function padShowsTheRing(page) {
   await page.evaluate(() => window.berrykeep_pad(0, true));
   await page.waitForTimeout(200);
   await page.evaluate(() => window.berrykeep_pad(0, false));
   await waitFor(page, 'the ring shown by the pad', async () =>
     JSON.parse(await page.evaluate(() => window.berrykeep_dump())).focus.shown, 3000);
+}
+
+// The browser keeps looking for game controllers while a page listens for them, which costs a
+// still screen more than all the rest; a still screen no pad was used on stops listening a few
+// seconds after the last it drew, and from then on runs no frame at all, while the music plays.
+test('a still screen runs nothing, stops looking for pads and plays its music; a touch wakes it at once', async (t) => {
+  const { page } = await openGame(t, fakePad, false);
+  // A key the game does not use lets the browser start the sound.
+  await page.keyboard.press('KeyQ');
+  await waitFor(page, 'the pads no longer watched for', async () => (await padWatch(page)).listeners === 0, 12000);
+  const sampled = await padWatch(page);
+  assert.ok(sampled.samples > 0, 'the pads were never sampled while the start screen was drawn');
+  const audioClock = () => page.evaluate(() => {
+    const audio = Module.berrykeepAudio;
+    const music = Object.values(audio.voices).some((voice) => voice.node && voice.node.loop);
+    return { state: audio.context.state, at: audio.context.currentTime, music };
+  });
+  const heard = await audioClock();
+  const { still, later } = await aStillSecond(page);
+  const played = await audioClock();
+  assert.equal(later.run, still.run, 'a still screen ran frames');
+  assert.deepEqual(await padWatch(page), { ...sampled, listeners: 0 }, 'a still screen looked for pads');
+  assert.ok(heard.music && played.music && played.state === 'running' && played.at - heard.at > 1,
+    `the music did not play on: ${JSON.stringify([heard, played])}`);
+
+  await tapButton(page, 'start');
+  await waitFor(page, 'the board after the start button', async () =>
+    JSON.parse(await page.evaluate(() => window.berrykeep_dump())).screen !== 'start', 3000);
+  assert.ok((await hook(page, 'berrykeep_frames')).drawn > later.drawn);
+  assert.equal((await padWatch(page)).listeners, 1, 'a touch did not bring the pads\' watch back');
+});
+
+// A pad plugged in while the game is played is seen, and from then on the page listens for pads
+// always, on the next visits too: a still screen then still runs nothing until one is plugged in,
+// which wakes it.
+test('a pad plugged in during play plays, and is listened for from then on, on later visits too', async (t) => {
+  const { page } = await openGame(t, fakePad);
+  await tapButton(page, 'start');
+  await page.waitForTimeout(300);
+  await page.evaluate(() => window.berrykeep_plug());
+  await padShowsTheRing(page);
+
+  await page.reload();
+  await waitFor(page, 'the game drawn again', async () => (await page.evaluate(() => !!window.berrykeep_frames &&
+    typeof Module === 'object' && Module.calledRun)) && (await hook(page, 'berrykeep_frames')).drawn > 0, 30000);
+  // Longer than a page watches for pads no one has used.
+  await page.waitForTimeout(6000);
+  const { still, later } = await aStillSecond(page);
+  assert.equal(later.run, still.run, 'a still screen ran frames');
+  const watched = await padWatch(page);
+  assert.equal(watched.listeners, 1, 'the page of a pad player stopped listening for pads');
+  await page.evaluate(() => window.berrykeep_plug());
+  await padShowsTheRing(page);
+  assert.ok((await padWatch(page)).samples > watched.samples);
+});
+
+// A pad is sampled, never announced: while one is there a still screen still draws nothing, but
+// looks at every frame's time, so a short press is taken at once.
+test('with a pad there a still screen looks every frame, and a short press is seen', async (t) => {
+  const { page } = await openGame(t, fakePad, true);
+  const { still, later } = await aStillSecond(page);
+  assert.ok(later.run - still.run >= 20, `only ${later.run - still.run} looks in a second with a pad there`);
+  await padShowsTheRing(page);
 });
 
 test('a first visit fetches each file once, the music only after the first frame', async (t) => {
@@ -136,7 +227,7 @@ test('a first visit fetches each file once, the music only after the first frame
 test('the code served with another content type starts the game, fetched once', async (t) => {
   const plain = await startSite(site, { types: { '.wasm': 'application/octet-stream' } });
   t.after(() => plain.close());
-  await openGame(t, undefined, plain.url);
+  await openGame(t, undefined, undefined, plain.url);
   assert.equal(plain.requests.filter((r) => r.path === '/berrykeep.wasm').length, 1);
 });
 
@@ -167,18 +258,6 @@ test('the first frame is the whole start screen', async (t) => {
   assert.ok(first, 'the page was told of no first frame');
   fs.writeFileSync(path.join(output, 'light-first-frame.png'), Buffer.from(first.split(',')[1], 'base64'));
   assert.ok(first === still, 'the first frame differs from the start screen drawn at rest');
-});
-
-test('a still screen draws nothing and sleeps; a touch wakes it at once', async (t) => {
-  const { page } = await openGame(t);
-  const { still, later } = await aStillSecond(page);
-  // It looks again four times a second, no more.
-  assert.ok(later.run - still.run <= 6, `${later.run - still.run} frames run in a second of stillness`);
-
-  await tapButton(page, 'start');
-  await waitFor(page, 'the board after the start button', async () =>
-    JSON.parse(await page.evaluate(() => window.berrykeep_dump())).screen !== 'start', 3000);
-  assert.ok((await hook(page, 'berrykeep_frames')).drawn > later.drawn);
 });
 
 test('a lost WebGL context comes back with the same picture, and play goes on', async (t) => {

@@ -16,9 +16,12 @@
 namespace platform {
 namespace {
 
-// A page back from the background is not a leap in time; a page that slept on a still screen
-// (it looks again every quarter of a second) runs the time it slept.
+// A page back from the background is not a leap in time, nor is a touch after a long still
+// screen; a page that slept until a delayed call was due runs the time it slept.
 constexpr double kLongestFrame = 0.25;
+// While a pad is there a still screen samples it at a frame's rate, so that a press, which the
+// browser does not announce, is neither late nor missed.
+constexpr double kPadLook = 1.0 / 60.0;
 
 WebBackend* lifecycleTarget = nullptr;
 
@@ -88,6 +91,7 @@ WebBackend::WebBackend(Scene& scene, WebOptions options)
     lifecycleTarget = this;
     berrykeep_listen_page_lifecycle();
     lastFrameTime_ = emscripten_get_now();
+    longestFrame_ = kLongestFrame;
 }
 
 WebBackend::~WebBackend() {
@@ -161,18 +165,40 @@ float WebBackend::BeginFrame(Scene& scene) {
     readCanvasSize();
     scene.camera.screenWidth = static_cast<float>(pixelWidth_);
     scene.camera.screenHeight = static_cast<float>(pixelHeight_);
-    readGamepads();
+    const double now = emscripten_get_now();
+    if (lastFrameChanged_) {
+        lastActive_ = now;
+    }
+    watchPads(now);
+    if (padWatch_) {
+        readGamepads();
+    }
     feed_.BeginFrame(scene.input);
     if (sound_ != nullptr) {
         sound_->ApplyVolumes(scene.mixer);
     }
-    const double now = emscripten_get_now();
     const double elapsed = (now - lastFrameTime_) / 1000.0;
     lastFrameTime_ = now;
-    return static_cast<float>(std::clamp(elapsed, 0.0, kLongestFrame));
+    const double longest = longestFrame_;
+    longestFrame_ = kLongestFrame;
+    return static_cast<float>(std::clamp(elapsed, 0.0, longest));
+}
+
+double WebBackend::Sleep(double due) {
+    double idle = due;
+    if (padsSeen_) {
+        idle = std::min(idle, kPadLook);
+    } else if (padWatch_ && !padUsed_) {
+        // One look more, when the watch ends.
+        const double watched = (emscripten_get_now() - lastActive_) / 1000.0;
+        idle = std::min(idle, std::max(0.0, kPadWatch - watched));
+    }
+    longestFrame_ = idle < kNoLook ? std::max(kLongestFrame, idle) : kLongestFrame;
+    return idle;
 }
 
 void WebBackend::wake() {
+    lastActive_ = emscripten_get_now();
     if (wake_) {
         wake_();
     }

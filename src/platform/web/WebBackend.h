@@ -60,9 +60,19 @@ public:
     [[nodiscard]] bool LastFrameChanged() const { return lastFrameChanged_; }
     // The frames have seen every press, release and move so far (see InputFeed::Settled).
     [[nodiscard]] bool InputSettled() const { return feed_.Settled(); }
-    // A game controller was there at the last frame. Pads are sampled, never announced, so a
-    // page asleep with one must keep looking, or a press would wait for the next idle look.
-    [[nodiscard]] bool PadConnected() const { return padsSeen_; }
+    // The page stops asking for frames until something wakes it or `due` seconds pass (a
+    // delayed call). Returns how long it may sleep: a frame's time while a pad is there, whose
+    // presses are sampled, never announced; until the pads are no longer watched for, when that
+    // comes first; a large number when nothing needs a look. The frame after may be as long as
+    // the sleep, so that a call is due when the page looks for it.
+    [[nodiscard]] double Sleep(double due);
+    // A sleep this long or longer needs no look: only an event ends it.
+    static constexpr double kNoLook = 3600;
+    // Seconds after the last input, wake or drawn frame that the page goes on watching for pads
+    // no one has used yet.
+    static constexpr double kPadWatch = 5;
+    // Whether the page listens and samples for game controllers now (see watchPads).
+    [[nodiscard]] bool WatchingPads() const { return padWatch_; }
     // Called whenever something the scene has not seen yet happens (a touch, the page shown, a
     // resize, the WebGL context back): a sleeping page wakes for it.
     void OnWake(std::function<void()> wake) { wake_ = std::move(wake); }
@@ -94,6 +104,7 @@ private:
     static int onMouse(int type, const EmscriptenMouseEvent* event, void* self);
     static int onKey(int type, const EmscriptenKeyboardEvent* event, void* self);
     static int onGamepad(int type, const EmscriptenGamepadEvent* event, void* self);
+    void watchPads(double now);
     void readGamepads();
     static int onResize(int type, const EmscriptenUiEvent* event, void* self);
     static int onContextLost(int type, const void* reserved, void* self);
@@ -126,8 +137,12 @@ private:
     std::vector<char> seen_;  // for each item, whether this frame shows it
 
     InputFeed feed_;
-    bool padHeld_[8] = {};  // the standard layout's buttons the game reads, as last seen
-    bool padsSeen_ = false;
+    bool padHeld_[8] = {};   // the standard layout's buttons the game reads, as last seen
+    bool padsSeen_ = false;  // a pad is there, as of the last sampling
+    bool padUsed_ = false;   // a pad was there in this visit or, as the page remembers, before
+    bool padWatch_ = false;  // the page listens for pads and samples them
+    bool padsSupported_ = true;
+    double lastActive_ = 0;  // milliseconds: the last input, wake or frame that drew anything
     PointerCounts counts_;
     PointerOwner owner_ = PointerOwner::None;
     long touchId_ = 0;  // the finger that is the primary pointer, while a touch owns it
@@ -139,6 +154,7 @@ private:
     int pixelWidth_ = 1;
     int pixelHeight_ = 1;
     double lastFrameTime_ = 0;
+    double longestFrame_ = 0;  // seconds the next frame may run: more after a planned sleep
     bool paused_ = false;
 
     std::function<void()> wake_;

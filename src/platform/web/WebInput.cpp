@@ -62,6 +62,26 @@ bool gameKey(const char* code, Key& key) {
     return false;
 }
 
+// Whether a pad was used on this site before, and remembering that one was: the page of a player
+// who plays with a pad listens for pads from the start.
+// clang-format off
+EM_JS(int, berrykeep_pad_used_before, (), {
+    try {
+        return window.localStorage.getItem("berrykeep.padUsed") === "1" ? 1 : 0;
+    } catch (error) {
+        return 0;
+    }
+});
+
+EM_JS(void, berrykeep_remember_pad, (), {
+    try {
+        window.localStorage.setItem("berrykeep.padUsed", "1");
+    } catch (error) {
+        // a full or closed storage: the next visit watches for pads a while, as a first one does
+    }
+});
+// clang-format on
+
 bool walks(Key key) {
     return key == Key::Left || key == Key::Right || key == Key::Up || key == Key::Down ||
            key == Key::W || key == Key::A || key == Key::S || key == Key::D;
@@ -93,7 +113,7 @@ void WebBackend::listen() {
           "keydown");
     check(emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &onKey),
           "keyup");
-    check(emscripten_set_gamepadconnected_callback(this, true, &onGamepad), "gamepadconnected");
+    padUsed_ = berrykeep_pad_used_before() != 0;
     check(emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &onResize),
           "resize");
     check(emscripten_set_webglcontextlost_callback(canvas, this, true, &onContextLost),
@@ -130,6 +150,31 @@ int WebBackend::onKey(int type, const EmscriptenKeyboardEvent* event, void* self
     backend->wake();
     // preventDefault: Space does not scroll, Tab does not move the page's focus.
     return 1;
+}
+
+// Chromium's browser process polls for game controllers from the moment a page listens for
+// them or first samples them, and for as long as a page has a gamepad listener: that costs a
+// still screen several times what the page itself does. So the page watches for pads (listens,
+// and samples them each frame) only while it draws and for a few seconds after the last input,
+// and takes its listener away after that, which is what stops the polling. A pad seen once is
+// watched for always, on later visits too. The trade-off: a pad plugged in and pressed on a
+// screen that has been still for those seconds is not seen until something else wakes the page.
+void WebBackend::watchPads(double now) {
+    // Not before the first frame is out, which waits for nothing it does not need.
+    const bool wanted =
+        padsSupported_ && drawnFrames_ > 0 && (padUsed_ || now - lastActive_ < kPadWatch * 1000.0);
+    if (wanted == padWatch_) {
+        return;
+    }
+    const EMSCRIPTEN_RESULT result =
+        emscripten_set_gamepadconnected_callback(this, true, wanted ? &onGamepad : nullptr);
+    if (result != EMSCRIPTEN_RESULT_SUCCESS) {
+        padsSupported_ = false;
+        padWatch_ = false;
+        Log::Info("no game controllers in this browser (" + std::to_string(result) + ")");
+        return;
+    }
+    padWatch_ = wanted;
 }
 
 int WebBackend::onGamepad(int, const EmscriptenGamepadEvent* event, void* self) {
@@ -173,6 +218,10 @@ void WebBackend::readGamepads() {
             stickX = static_cast<float>(pad.axis[0]);
             stickY = static_cast<float>(pad.axis[1]);
         }
+    }
+    if (any && !padUsed_) {
+        padUsed_ = true;
+        berrykeep_remember_pad();
     }
     if (!any && !padsSeen_) {
         return;
