@@ -127,21 +127,28 @@ void RegisterTileTemplates(FieldManager& manager, const Tuning& tuning) {
                           }};
 
     const auto range = tuning.Texts("range");
-    manager.humanAreaTemplate = {"HumanArea", [range](Scene& s) -> SceneObject& {
-                                     SceneObject& root = s.CreateObject("HumanArea");
-                                     auto& area = root.AddComponent<HumanArea>();
-                                     for (std::size_t i = 0; i < range.size(); ++i) {
-                                         // A hair more than the pitch, so that two
-                                         // covered cells' mats meet without a seam.
-                                         SpriteDrawer& shape =
-                                             SpriteChild(root, "Shape" + std::to_string(i),
-                                                         range[i], {0, 0, 0}, {1.27f, 1.27f});
-                                         shape.color.a = 1.0f;
-                                         shape.gameObject().SetActive(i == 0);
-                                         area.texVars.emplace_back(&shape.gameObject());
-                                     }
-                                     return root;
-                                 }};
+    const auto rims = tuning.Texts("rangeRim");
+    manager.humanAreaTemplate = {
+        "HumanArea", [range, rims](Scene& s) -> SceneObject& {
+            SceneObject& root = s.CreateObject("HumanArea");
+            auto& area = root.AddComponent<HumanArea>();
+            for (std::size_t i = 0; i < range.size(); ++i) {
+                // A hair more than the pitch, so that two covered cells' mats meet without a seam.
+                SpriteDrawer& shape = SpriteChild(root, "Shape" + std::to_string(i), range[i],
+                                                  {0, 0, 0}, {1.27f, 1.27f});
+                shape.color.a = 1.0f;
+                shape.gameObject().SetActive(i == 0);
+                if (i < rims.size() && !rims[i].empty()) {
+                    // Over every cell's mat; its picture has 6 units of room around the cell's
+                    // 128, for the rim that runs on into the next cell.
+                    SpriteDrawer& rim = SpriteChild(shape.gameObject(), "Rim", rims[i], {0, 0, 0},
+                                                    {1.27f * 140 / 128, 1.27f * 140 / 128});
+                    rim.sortingOrder = shape.sortingOrder + 1;
+                }
+                area.texVars.emplace_back(&shape.gameObject());
+            }
+            return root;
+        }};
 
     manager.cropTransporterTemplate = {"CropTransporter", [](Scene& s) -> SceneObject& {
                                            SceneObject& root = s.CreateObject("CropTransporter");

@@ -225,27 +225,58 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeBoard{"a corner", {{0, 0, 2}}},
                       RangeBoard{"a cell covered on all four sides", {{0, 2, 3}, {2, 0, 3}}}));
 
-// A cell whose four neighbours are all covered shows no border through the covered area: near
-// each of its sides the mat has the colour it has in the middle of an area, not the border's.
-TEST_F(BoardAtAGlanceTest, ACellCoveredOnAllFourSidesHasNoBorderThroughIt) {
-    PrepareSavedGame(data.Path(), boardOf({{0, 2, "23"}, {2, 0, "23"}}), 0);
+// A cell whose four neighbours are all covered shows no border through the covered area: beside
+// each of its sides the mat has the colour it has in the middle of an area, not the border's. At
+// its corners the mat goes on where the cell across the corner is covered too; where that cell is
+// open, the outline turns the inside corner there, unbroken.
+struct CentreCase {
+    const char* name;
+    std::vector<Cell> homes;
+    bool cornersOpen;  // the four cells across (2, 2)'s corners are outside every range
+};
+void PrintTo(const CentreCase& c, std::ostream* out) {
+    *out << c.name;
+}
+class CoveredOnAllFourSidesTest : public BoardAtAGlanceTest,
+                                  public ::testing::WithParamInterface<CentreCase> {};
+
+TEST_P(CoveredOnAllFourSidesTest, NoBorderCrossesTheAreaAndInsideCornersAreClosed) {
+    const CentreCase& c = GetParam();
+    PrepareSavedGame(data.Path(), boardOf(c.homes), 0);
     const std::string shot = shotPath("all-four.png");
     play("button start\nframes 40\nscreenshot " + shot + "\n");
     const Shot s(shot);
     ASSERT_TRUE(s.Loaded());
     // The fill between (1, 2) and (2, 2), both covered, well away from any border.
     const Rgb fill = place.At(s, 1, 2, 0.625, 0);
+    ASSERT_TRUE(readsGold(fill));
     // The border of the same area: the right side of (3, 2), whose right neighbour is open.
     const Rgb border = place.At(s, 3, 2, 0.585, 0);
-    ASSERT_GT(distance(fill, border), 40) << "the border is told apart from the fill";
-    // Near the four sides of (2, 2), in the gaps beside its face.
-    const std::pair<double, double> nearSides[] = {{-0.585, 0},    {0.585, 0},     {0.55, 0.585},
-                                                   {0.55, -0.585}, {-0.55, 0.585}, {-0.55, -0.585}};
-    for (const auto& [dx, dy] : nearSides) {
-        const Rgb p = place.At(s, 2, 2, dx, dy);
-        EXPECT_LT(distance(p, fill), 30) << "at " << dx << ", " << dy;
+    ASSERT_GE(contrast(fill, border), 3.0) << "the border is told apart from the fill";
+    for (const double side : {-0.585, 0.585}) {
+        EXPECT_LT(distance(place.At(s, 2, 2, side, 0), fill), 30) << "beside (2, 2) at " << side;
+    }
+    // Where the gaps between the tiles cross, at (2, 2)'s four corners.
+    for (const double dx : {-0.585, 0.585}) {
+        for (const double dy : {-0.585, 0.585}) {
+            const Rgb p = place.At(s, 2, 2, dx, dy);
+            if (c.cornersOpen) {
+                EXPECT_LT(distance(p, border), 30)
+                    << "the outline's corner at " << dx << ", " << dy;
+            } else {
+                EXPECT_LT(distance(p, fill), 30) << "the mat at " << dx << ", " << dy;
+            }
+        }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(KnownBoards, CoveredOnAllFourSidesTest,
+                         ::testing::Values(CentreCase{"a cross of two castles' ranges",
+                                                      {{0, 2, "23"}, {2, 0, "23"}},
+                                                      true},
+                                           CentreCase{"a block covered by three castles",
+                                                      {{0, 1, "23"}, {0, 2, "23"}, {0, 3, "23"}},
+                                                      false}));
 
 // ---------------------------------------------------------------- tiles in greyscale
 
