@@ -235,6 +235,13 @@ nlohmann::json buildState(const platform::Scene& scene, const GameSceneParts& pa
     state["sound"] = Progress::GetSound();
     const VisibleCursor* cursor = scene.FindFirst<VisibleCursor>();
     state["pointerSprite"] = cursor != nullptr && cursor->cursor && cursor->cursor->activeSelf();
+    // The arrow's place in the world, shown or not.
+    if (cursor != nullptr) {
+        const platform::Vec3 at = cursor->gameObject().worldPosition();
+        state["pointerAt"] = {at.x, at.y};
+    } else {
+        state["pointerAt"] = nullptr;
+    }
     // Where the keys' focus ring is: shown or not, on a cell or on a button by its name.
     nlohmann::json focus;
     const KeyboardPlay* keys = scene.FindFirst<KeyboardPlay>();

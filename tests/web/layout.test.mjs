@@ -133,3 +133,27 @@ test('a phone held sideways shows "turn your phone", and the game waits until it
   assert.equal(upright.board, state.board);
   assert.equal(upright.screen, 'game');
 });
+
+// A resize moves the canvas's pixels under a mouse that stays where it is: the arrow is drawn
+// where the mouse is on the page at once, the same as where a move to that point puts it.
+test('after a resize the arrow is where the mouse is, without the mouse moving', async (t) => {
+  const context = await browser.newContext({ viewport: { width: 640, height: 480 } });
+  t.after(() => context.close());
+  const page = await context.newPage();
+  await page.goto(server.url);
+  await until(page, 'the game running', (s) => s.frame > 2, 30000);
+  const arrowAt = async (previous) => (await until(page, 'the arrow moved', (s) =>
+    s.pointerSprite && JSON.stringify(s.pointerAt) !== JSON.stringify(previous))).pointerAt;
+  await page.mouse.move(200, 300);
+  await page.mouse.move(300, 200);
+  const before = await arrowAt(null);
+  await page.setViewportSize({ width: 640, height: 360 });
+  const resized = await arrowAt(before);
+  await page.mouse.move(310, 200);
+  const aside = await arrowAt(resized);
+  await page.mouse.move(300, 200);
+  const moved = await arrowAt(aside);
+  for (const axis of [0, 1]) {
+    assert.ok(Math.abs(resized[axis] - moved[axis]) < 1e-3, `the arrow at ${resized} after the resize, at ${moved} once moved there`);
+  }
+});

@@ -220,6 +220,7 @@ void WebBackend::setPaused(bool paused) {
 int WebBackend::onResize(int, const EmscriptenUiEvent*, void* self) {
     auto* backend = static_cast<WebBackend*>(self);
     backend->readCanvasSize();
+    backend->mouseAfterResize();
     backend->mustRedraw_ = true;
     backend->wake();
     return 0;

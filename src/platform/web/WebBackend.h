@@ -116,6 +116,8 @@ private:
     void mouse(int type, const EmscriptenMouseEvent& event);
     void press(Vec3 screen, PointerKind kind = PointerKind::Mouse);
     void release(Vec3 screen, PointerKind kind = PointerKind::Mouse);
+    [[nodiscard]] Vec3 mouseOnCanvas() const;
+    void mouseAfterResize();
     void setPaused(bool paused);
     void wake();
     void readCanvasSize();
@@ -147,6 +149,10 @@ private:
     PointerOwner owner_ = PointerOwner::None;
     long touchId_ = 0;  // the finger that is the primary pointer, while a touch owns it
     Vec3 lastTouch_;
+    // Where the mouse last was on the page (client pixels), while it is the pointer: after a
+    // resize the same page point is somewhere else on the canvas.
+    bool mouseIsPointer_ = false;
+    double mouseClient_[2] = {0, 0};
     double lastTouchTime_ = -1e9;  // milliseconds, the page's clock
 
     double cssWidth_ = 0;

@@ -251,6 +251,7 @@ void WebBackend::release(Vec3 screen, PointerKind kind) {
 
 void WebBackend::touch(int type, const EmscriptenTouchEvent& event) {
     lastTouchTime_ = emscripten_get_now();
+    mouseIsPointer_ = false;
     for (int i = 0; i < event.numTouches; ++i) {
         const EmscriptenTouchPoint& point = event.touches[i];
         if (point.isChanged == 0) {
@@ -295,15 +296,13 @@ void WebBackend::mouse(int type, const EmscriptenMouseEvent& event) {
         owner_ == PointerOwner::Touch) {
         return;
     }
-    Vec3 at;
-    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
-        at = cssToScreen(static_cast<double>(event.targetX), static_cast<double>(event.targetY));
-    } else {
-        double origin[2] = {0, 0};
-        berrykeep_canvas_origin(options_.canvas.c_str(), origin);
-        at = cssToScreen(static_cast<double>(event.clientX) - origin[0],
-                         static_cast<double>(event.clientY) - origin[1]);
-    }
+    mouseIsPointer_ = true;
+    mouseClient_[0] = static_cast<double>(event.clientX);
+    mouseClient_[1] = static_cast<double>(event.clientY);
+    const Vec3 at =
+        type == EMSCRIPTEN_EVENT_MOUSEDOWN
+            ? cssToScreen(static_cast<double>(event.targetX), static_cast<double>(event.targetY))
+            : mouseOnCanvas();
     switch (type) {
         case EMSCRIPTEN_EVENT_MOUSEDOWN:
             if (event.button == 0 && owner_ == PointerOwner::None) {
@@ -324,6 +323,20 @@ void WebBackend::mouse(int type, const EmscriptenMouseEvent& event) {
             break;
         default:
             break;
+    }
+}
+
+Vec3 WebBackend::mouseOnCanvas() const {
+    double origin[2] = {0, 0};
+    berrykeep_canvas_origin(options_.canvas.c_str(), origin);
+    return cssToScreen(mouseClient_[0] - origin[0], mouseClient_[1] - origin[1]);
+}
+
+// The arrow stays where the mouse is on the page, not where the old canvas size put it until the
+// mouse moves again.
+void WebBackend::mouseAfterResize() {
+    if (mouseIsPointer_) {
+        feed_.PointerMove(mouseOnCanvas());
     }
 }
 
