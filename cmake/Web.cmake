@@ -25,6 +25,20 @@ if(CMAKE_SCRIPT_MODE_FILE)
     endforeach()
     string(REGEX REPLACE ", $" "" load "${load}")
     set(BERRYKEEP_LOAD_FILES "{ ${load} }")
+    # Where the start screen's pictures lie in berrykeep.data (the package's own list, in
+    # berrykeep.js, says), so that the page can have the browser decode them as the data arrives.
+    file(READ "${BERRYKEEP_SITE}/berrykeep.js" glue)
+    set(early "")
+    foreach(name IN LISTS BERRYKEEP_START_PICTURES)
+        set(file "/assets/sprites/${name}.png")
+        if(glue MATCHES "\"filename\":\"${file}\",\"start\":([0-9]+),\"end\":([0-9]+)")
+            string(APPEND early "\"${file}\": [${CMAKE_MATCH_1}, ${CMAKE_MATCH_2}], ")
+        else()
+            message(WARNING "${file} is not in berrykeep.data; the start screen decodes it late")
+        endif()
+    endforeach()
+    string(REGEX REPLACE ", $" "" early "${early}")
+    set(BERRYKEEP_START_PICTURES "{ ${early} }")
     configure_file("${BERRYKEEP_PAGE_TEMPLATE}" "${BERRYKEEP_SITE}/index.html" @ONLY)
 
     # The worker's list: every file of the site but itself and the compressed copies. The page
@@ -55,10 +69,13 @@ if(NOT EMSCRIPTEN)
 endif()
 
 # Size before speed: the code is half of the first download, and the game's logic is a sliver of
-# a frame at any level (-Os makes the code a quarter smaller than -O3).
+# a frame at any level (-Os makes the code a quarter smaller than -O3). Optimised across files
+# (-flto) it is smaller again, and the start calls a tenth fewer functions, each of which the
+# browser compiles on its first call.
 foreach(config RELEASE RELWITHDEBINFO MINSIZEREL)
-    string(REGEX REPLACE "-O[0-9sz]" "-Os" CMAKE_CXX_FLAGS_${config} "${CMAKE_CXX_FLAGS_${config}}")
-    string(REGEX REPLACE "-O[0-9sz]" "-Os" CMAKE_C_FLAGS_${config} "${CMAKE_C_FLAGS_${config}}")
+    string(REGEX REPLACE "-O[0-9sz]" "-Os -flto" CMAKE_CXX_FLAGS_${config} "${CMAKE_CXX_FLAGS_${config}}")
+    string(REGEX REPLACE "-O[0-9sz]" "-Os -flto" CMAKE_C_FLAGS_${config} "${CMAKE_C_FLAGS_${config}}")
+    string(APPEND CMAKE_EXE_LINKER_FLAGS_${config} " -flto")
 endforeach()
 
 # emcc's JavaScript optimiser needs acorn, which Debian keeps outside node's default path.
@@ -170,8 +187,12 @@ foreach(size 192 512)
 endforeach()
 find_program(BERRYKEEP_NODE_BIN NAMES node nodejs REQUIRED)
 # Runs on every build: hashing the site takes a moment, and no stale list can slip through.
+# The pictures of the start screen, the first frame's: the page has them decoded as soon as the
+# data is in, while the code starts (a browser test checks the first frame needs no other).
+set(berrykeep_start_pictures panel tile_bottom tile_column tile_top_base icon_play berry)
 add_custom_target(berrykeep_site ALL
     COMMAND "${CMAKE_COMMAND}" "-DBERRYKEEP_SITE=${berrykeep_site}"
+            "-DBERRYKEEP_START_PICTURES=${berrykeep_start_pictures}"
             "-DBERRYKEEP_SW_TEMPLATE=${CMAKE_SOURCE_DIR}/web/sw.js"
             "-DBERRYKEEP_PAGE_TEMPLATE=${CMAKE_SOURCE_DIR}/web/index.html"
             -P "${CMAKE_CURRENT_LIST_FILE}"

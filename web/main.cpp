@@ -211,7 +211,15 @@ int main() {
     game->scene.audio = game->backend.get();
     game->parts = BuildGameScene(game->scene, game->tuning);
     game->turnPhone = std::make_unique<TurnPhoneScreen>(game->scene, game->tuning);
-    game->backend->OnWake([] { wake(); });
+    game->backend->OnWake([] {
+        // Until the first frame is drawn, what wakes the game (its pictures decoded) draws it
+        // at once: it is on the canvas for the browser's next paint, not an animation frame on.
+        if (game->backend->DrawnFrames() == 0) {
+            runFrame();
+            return;
+        }
+        wake();
+    });
     game->menu = platform::Handle<Menu>(game->scene.FindFirst<Menu>());
     berrykeep_page_ready(drawable ? 1 : 0);
     // The first frame is drawn now rather than at the next animation frame: the browser shows

@@ -56,6 +56,23 @@ export async function seedStorage(context, values) {
   }, values);
 }
 
+// A script for addInitScript: `record` (a function, run in the page) runs at the moment the page
+// is told of the game's first frame, before the page shows it.
+export const atFirstFrame = (record) => `(() => {
+  const record = ${record};
+  let shown;
+  Object.defineProperty(window, 'berrykeepFirstFrame', {
+    configurable: true,
+    get: () => shown,
+    set: (then) => {
+      shown = () => {
+        record();
+        then();
+      };
+    },
+  });
+})();`;
+
 // Where the game shows something called `name`, in CSS pixels.
 export async function locate(page, name) {
   const at = JSON.parse(await page.evaluate((what) => window.berrykeep_locate(what), name));

@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
-import { output, phone, site, useChromiumOnSite } from './chromium_suite.mjs';
+import { atFirstFrame, output, phone, site, useChromiumOnSite } from './chromium_suite.mjs';
 import { startSite } from './site_server.mjs';
 
 
@@ -234,20 +234,10 @@ test('the code served with another content type starts the game, fetched once', 
 // The first frame is drawn only once all it shows is there (the pictures the browser decodes,
 // the font, the texts), so it is already the whole start screen, never a part of it.
 test('the first frame is the whole start screen', async (t) => {
-  const { page } = await openGame(t, () => {
-    // The canvas as it stands when the page is told of the first frame.
-    let shown;
-    Object.defineProperty(window, 'berrykeepFirstFrame', {
-      configurable: true,
-      get: () => shown,
-      set: (then) => {
-        shown = () => {
-          window.berrykeepFirstCanvas = document.getElementById('canvas').toDataURL('image/png');
-          then();
-        };
-      },
-    });
-  });
+  // The canvas as it stands when the page is told of the first frame.
+  const { page } = await openGame(t, atFirstFrame(() => {
+    window.berrykeepFirstCanvas = document.getElementById('canvas').toDataURL('image/png');
+  }));
   // The start screen at rest, drawn anew from scratch (a resize draws the whole frame again).
   const { later } = await aStillSecond(page);
   await page.evaluate(() => window.dispatchEvent(new Event('resize')));

@@ -38,38 +38,24 @@ void main() {
 }
 )";
 
+// The shaders compile and link while the game builds its scene: nothing here waits for them
+// (asking how a compile went makes the page wait for the GPU), and the first frame asks.
 GLuint compile(GLenum kind, const char* source) {
     const GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok == 0) {
-        char log[512] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        Log::Error(std::string("no drawing: a shader did not compile: ") + log);
-        glDeleteShader(shader);
-        return 0;
-    }
     return shader;
 }
 
-GLuint link(GLuint vertex, GLuint fragment) {
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glBindAttribLocation(program, 0, "aPosition");
-    glBindAttribLocation(program, 1, "aUv");
-    glBindAttribLocation(program, 2, "aTint");
-    glLinkProgram(program);
+std::string shaderLog(GLuint shader) {
     GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok == 0) {
-        Log::Error("no drawing: the shaders did not link");
-        glDeleteProgram(program);
-        return 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != 0) {
+        return "";
     }
-    return program;
+    char log[512] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    return log;
 }
 
 void clearRect(int x, int y, int width, int height, Color c) {
@@ -108,21 +94,18 @@ GlRenderer::GlRenderer(const char* canvasSelector) {
 
 void GlRenderer::setUp() {
     program_ = 0;
+    linked_ = false;
     boundTexture_ = 0;
     vertices_.clear();
-    const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    if (vertex != 0 && fragment != 0) {
-        program_ = link(vertex, fragment);
-    }
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    if (program_ == 0) {
-        return;
-    }
-    glUseProgram(program_);
-    screenUniform_ = glGetUniformLocation(program_, "uScreen");
-    glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
+    vertexShader_ = compile(GL_VERTEX_SHADER, kVertexShader);
+    fragmentShader_ = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    program_ = glCreateProgram();
+    glAttachShader(program_, vertexShader_);
+    glAttachShader(program_, fragmentShader_);
+    glBindAttribLocation(program_, 0, "aPosition");
+    glBindAttribLocation(program_, 1, "aUv");
+    glBindAttribLocation(program_, 2, "aTint");
+    glLinkProgram(program_);
 
     // Every batch is a run of quads, two triangles each, so one index list serves them all.
     std::vector<GLushort> indices;
@@ -158,6 +141,30 @@ void GlRenderer::setUp() {
     vertices_.reserve(kQuadsPerBatch * 4 * kFloatsPerVertex);
 }
 
+bool GlRenderer::linked() {
+    if (linked_) {
+        return true;
+    }
+    linked_ = true;
+    GLint ok = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (ok == 0) {
+        Log::Error("no drawing: the shaders did not link: " + shaderLog(vertexShader_) +
+                   shaderLog(fragmentShader_));
+        glDeleteProgram(program_);
+        program_ = 0;
+    } else {
+        glUseProgram(program_);
+        screenUniform_ = glGetUniformLocation(program_, "uScreen");
+        glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
+    }
+    glDeleteShader(vertexShader_);
+    glDeleteShader(fragmentShader_);
+    vertexShader_ = 0;
+    fragmentShader_ = 0;
+    return program_ != 0;
+}
+
 void GlRenderer::ContextLost() {
     lost_ = true;
     vertices_.clear();
@@ -190,7 +197,7 @@ GlRenderer::~GlRenderer() {
 
 void GlRenderer::BeginFrame(int pixelWidth, int pixelHeight, const Camera::Viewport& view,
                             Color background, Color letterBox) {
-    if (!IsOpen()) {
+    if (!IsOpen() || !linked()) {
         return;
     }
     glViewport(0, 0, pixelWidth, pixelHeight);

@@ -60,12 +60,17 @@ public:
 
 private:
     void setUp();
+    // Whether the program linked, asked once per context at its first frame.
+    [[nodiscard]] bool linked();
     void flush();
 
     std::uintptr_t context_ = 0;
     int generation_ = 1;
     bool lost_ = false;
     GLuint program_ = 0;
+    bool linked_ = false;
+    GLuint vertexShader_ = 0;
+    GLuint fragmentShader_ = 0;
     GLuint vertexBuffer_ = 0;
     GLuint indexBuffer_ = 0;
     GLint screenUniform_ = -1;

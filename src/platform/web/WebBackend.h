@@ -109,6 +109,7 @@ private:
     static int onResize(int type, const EmscriptenUiEvent* event, void* self);
     static int onContextLost(int type, const void* reserved, void* self);
     static int onContextRestored(int type, const void* reserved, void* self);
+    static int afterFirstFrame(double time, void* self);
     friend void WebBackendPageLifecycle(int hidden);
 
     void listen();

@@ -1,5 +1,7 @@
 // Drawing a frame: the letter-box, then every drawer far to near.
 #include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +30,13 @@ EM_JS(void, berrykeep_first_frame_drawn, (), {
     performance.mark("berrykeep-first-frame");
     if (typeof window.berrykeepFirstFrame === "function") {
         window.berrykeepFirstFrame();
+    }
+});
+
+// Once the first frame is on the screen: the page may go on to what it left for later.
+EM_JS(void, berrykeep_first_frame_shown, (), {
+    if (typeof window.berrykeepAfterFirstFrame === "function") {
+        window.berrykeepAfterFirstFrame();
     }
 });
 // clang-format on
@@ -146,7 +155,11 @@ void WebBackend::Draw(const Scene& scene) {
     if (!ready) {
         // The browser is still decoding a picture this frame shows: the canvas keeps the frame
         // before (or stays hidden behind the loading screen), and the next frame looks again.
+        // The first frame looks again as soon as they are in, not at the next animation frame.
         lastFrameChanged_ = true;
+        if (drawnFrames_ == 0) {
+            textures_->WhenDecoded([this] { wake(); });
+        }
         return;
     }
     lastLook_ = look.Value();
@@ -162,9 +175,21 @@ void WebBackend::Draw(const Scene& scene) {
     texts_->EndFrame();
     if (++drawnFrames_ == 1) {
         berrykeep_first_frame_drawn();
-        sound_->FirstFrameDrawn();
-        textures_->DecodeTheRest();
+        // What follows the first frame waits until the browser has taken it to the screen.
+        emscripten_request_animation_frame(&WebBackend::afterFirstFrame, this);
     }
+}
+
+int WebBackend::afterFirstFrame(double, void* self) {
+    emscripten_set_timeout(
+        [](void* backend) {
+            auto& web = *static_cast<WebBackend*>(backend);
+            web.sound_->FirstFrameDrawn();
+            web.textures_->DecodeTheRest();
+            berrykeep_first_frame_shown();
+        },
+        0, self);
+    return 0;
 }
 
 bool WebBackend::seen(const DrawItem& item, const Camera& camera) const {

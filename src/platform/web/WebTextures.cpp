@@ -23,7 +23,8 @@ EM_JS(void, berrykeep_pictures_init, (), {
     if (Module.berrykeepPictures) {
         return;
     }
-    const pictures = Module.berrykeepPictures = new Map();
+    // The page may have had the start screen's pictures decoded already, as the data arrived.
+    const pictures = Module.berrykeepPictures = new Map(Module.berrykeepEarlyPictures || []);
     Module.berrykeepDecodePicture = (path) => {
         let picture = pictures.get(path);
         if (picture) {
@@ -100,6 +101,27 @@ EM_JS(void, berrykeep_picture_upload, (const char* file, int* size), {
     }
 });
 
+// Tells the game once every picture still decoding is in, at most one wait at a time.
+EM_JS(void, berrykeep_pictures_await, (), {
+    if (Module.berrykeepPicturesAwaited) {
+        return;
+    }
+    const decoding = [];
+    for (const picture of Module.berrykeepPictures.values()) {
+        if (picture.state === 0 && picture.done) {
+            decoding.push(picture.done);
+        }
+    }
+    if (decoding.length === 0) {
+        return;
+    }
+    Module.berrykeepPicturesAwaited = true;
+    Promise.all(decoding).then(() => {
+        Module.berrykeepPicturesAwaited = false;
+        _berrykeep_pictures_decoded();
+    });
+});
+
 // Every picture of the folder not asked for yet, decoded one after another (a picture already
 // asked for is not decoded again).
 EM_JS(void, berrykeep_picture_decode_rest, (const char* folder), {
@@ -126,20 +148,32 @@ EM_JS(void, berrykeep_picture_decode_rest, (const char* folder), {
 });
 // clang-format on
 
+WebTextures* awaiting = nullptr;  // the textures whose caller waits for decodes
+
 }  // namespace
 
-WebTextures::WebTextures(GlRenderer& renderer, std::string directory)
-    : renderer_(renderer), directory_(std::move(directory)) {
-    berrykeep_pictures_init();
-    makeBoxes();
+}  // namespace platform
+
+extern "C" EMSCRIPTEN_KEEPALIVE void berrykeep_pictures_decoded() {
+    if (platform::awaiting != nullptr) {
+        platform::awaiting->Decoded();
+    }
 }
 
-void WebTextures::makeBoxes() {
-    rounded_ = renderer_.Upload(RoundedBoxPixels(kBoxSize, kCornerRadius, false).data(), kBoxSize,
-                                kBoxSize);
-    placeholder_ = renderer_.Upload(RoundedBoxPixels(kBoxSize, kCornerRadius, true).data(),
-                                    kBoxSize, kBoxSize);
-    generation_ = renderer_.Generation();
+namespace platform {
+
+WebTextures::WebTextures(GlRenderer& renderer, std::string directory)
+    : renderer_(renderer), directory_(std::move(directory)), generation_(renderer.Generation()) {
+    berrykeep_pictures_init();
+}
+
+// Made when first drawn: the start screen needs neither box to be there sooner.
+const GlTexture& WebTextures::box(GlTexture& box, bool outlined) {
+    if (box.id == 0) {
+        box = renderer_.Upload(RoundedBoxPixels(kBoxSize, kCornerRadius, outlined).data(), kBoxSize,
+                               kBoxSize);
+    }
+    return box;
 }
 
 void WebTextures::followContext() {
@@ -149,15 +183,20 @@ void WebTextures::followContext() {
     // A restored context holds none of the old textures: each picture is decoded again when
     // next drawn.
     loaded_.clear();
-    makeBoxes();
+    rounded_ = {};
+    placeholder_ = {};
+    generation_ = renderer_.Generation();
 }
 
 const GlTexture& WebTextures::RoundedBox() {
     followContext();
-    return rounded_;
+    return box(rounded_, false);
 }
 
 WebTextures::~WebTextures() {
+    if (awaiting == this) {
+        awaiting = nullptr;
+    }
     for (Loaded& picture : loaded_) {
         if (picture.ready && picture.texture.id != placeholder_.id) {
             renderer_.Release(picture.texture);
@@ -185,8 +224,9 @@ bool WebTextures::Ready(PictureId id) {
     if (state == 0) {
         return false;
     }
-    GlTexture texture = placeholder_;
+    GlTexture texture;
     if (state < 0) {
+        texture = box(placeholder_, true);
         Log::Warning("sprite '" + name + "' is " + reason + " (" + path + "), drawn as a box");
     } else {
         texture = renderer_.NewBoundTexture();
@@ -204,6 +244,20 @@ const GlTexture& WebTextures::Get(PictureId id) {
         return pending_;
     }
     return loaded_[id].texture;
+}
+
+void WebTextures::WhenDecoded(std::function<void()> then) {
+    whenDecoded_ = std::move(then);
+    awaiting = this;
+    berrykeep_pictures_await();
+}
+
+void WebTextures::Decoded() {
+    if (whenDecoded_) {
+        std::function<void()> then = std::move(whenDecoded_);
+        whenDecoded_ = nullptr;
+        then();
+    }
 }
 
 void WebTextures::DecodeTheRest() {

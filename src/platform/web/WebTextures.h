@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,12 +29,16 @@ public:
     [[nodiscard]] const GlTexture& Get(PictureId id);
     // A plain white rounded rectangle, for bars and particles without a picture.
     [[nodiscard]] const GlTexture& RoundedBox();
+    // Calls `then` once the pictures being decoded now are all in (never when none is).
+    void WhenDecoded(std::function<void()> then);
+    // The browser has decoded what was asked for.
+    void Decoded();
     // Starts decoding, one after another, the pictures no frame has asked for yet, so that a
     // picture first shown in play is there when it is wanted.
     void DecodeTheRest();
 
 private:
-    void makeBoxes();
+    const GlTexture& box(GlTexture& box, bool outlined);
     void followContext();
 
     GlRenderer& renderer_;
@@ -47,6 +52,7 @@ private:
     GlTexture placeholder_;
     GlTexture pending_;   // drawn as nothing
     int generation_ = 0;  // the renderer's generation the textures were made in
+    std::function<void()> whenDecoded_;
 };
 
 }  // namespace platform

@@ -1,0 +1,47 @@
+// The start screen's first frame is drawn from pictures the page had the browser decode as the
+// data arrived: none of them is left to be read and decoded after the game's own start, for a
+// new player or a returning one.
+//
+//   BERRYKEEP_SITE=build-web/site BERRYKEEP_TEST_OUTPUT=out node tests/web/first_frame.test.mjs
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import { atFirstFrame, phone, seedStorage, useChromiumOnSite } from './chromium_suite.mjs';
+
+let browser;
+let server;
+
+useChromiumOnSite((opened) => ({ browser, server } = opened));
+
+const PLAYERS = {
+  'a new player': {},
+  'a returning player': {
+    STAT_TURNS: 'i:12',
+    TUT_COMPLETEDTUTORIAL: 'b:1',
+    CONTINUE_TURNS: 'i:12',
+    CONTINUE_ISGAMEOVER: 'b:1',
+  },
+};
+
+for (const [who, storage] of Object.entries(PLAYERS)) {
+  test(`the start screen of ${who} needs only the pictures decoded as the data arrived`, async (t) => {
+    const context = await browser.newContext(phone);
+    t.after(() => context.close());
+    await seedStorage(context, storage);
+    // The pictures the game has asked for when the page is told of the first frame.
+    await context.addInitScript(atFirstFrame(() => {
+      window.berrykeepFirstPictures = {
+        asked: [...Module.berrykeepPictures.keys()],
+        early: [...(Module.berrykeepEarlyPictures || new Map()).keys()],
+      };
+    }));
+    const page = await context.newPage();
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.berrykeepFirstPictures, null, { timeout: 30000 });
+    const { asked, early } = await page.evaluate(() => window.berrykeepFirstPictures);
+    assert.ok(asked.length > 0, 'the first frame drew no picture');
+    assert.deepEqual(asked.filter((name) => !early.includes(name)), [],
+      `decoded only after the start (early: ${early.join(' ')})`);
+    const screen = await page.evaluate(() => JSON.parse(window.berrykeep_dump()).screen);
+    assert.equal(screen, 'start');
+  });
+}
