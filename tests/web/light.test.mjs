@@ -227,8 +227,11 @@ test('a first visit fetches each file once, the music only after the first frame
 test('the code served with another content type starts the game, fetched once', async (t) => {
   const plain = await startSite(site, { types: { '.wasm': 'application/octet-stream' } });
   t.after(() => plain.close());
-  await openGame(t, undefined, undefined, plain.url);
+  const { context } = await openGame(t, undefined, undefined, plain.url);
   assert.equal(plain.requests.filter((r) => r.path === '/berrykeep.wasm').length, 1);
+  // The page goes before its server: what it fetches after the first frame (the music, the
+  // offline copy) would otherwise find the server gone.
+  await context.close();
 });
 
 // The first frame is drawn only once all it shows is there (the pictures the browser decodes,
