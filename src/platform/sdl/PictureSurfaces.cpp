@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/sdl/SoftBlend.h"
 
 namespace platform {
 namespace {
@@ -163,7 +164,33 @@ SDL_Surface* halvedUntilClose(SDL_Surface* source, int width, int height) {
 
 }  // namespace
 
-SDL_Surface* TurnedSurface(SDL_Surface* source, float degrees) {
+namespace {
+
+// Four bytes of two words mixed, `weight` (of 256) of the second, rounded.
+inline std::uint32_t mixRounded(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
+    const std::uint32_t keep = 256 - weight;
+    const std::uint32_t rb =
+        ((a & 0x00FF00FFu) * keep + (b & 0x00FF00FFu) * weight + 0x00800080u) >> 8;
+    const std::uint32_t ag =
+        ((a >> 8) & 0x00FF00FFu) * keep + ((b >> 8) & 0x00FF00FFu) * weight + 0x00800080u;
+    return (rb & 0x00FF00FFu) | (ag & 0xFF00FF00u);
+}
+
+// The colour of a premultiplied pixel divided by its alpha again, rounded.
+std::uint32_t straightened(std::uint32_t p) {
+    const std::uint32_t a = p >> 24;
+    if (a == 0 || a == 255) {
+        return a == 0 ? 0 : p;
+    }
+    auto channel = [&](int shift) {
+        return std::min<std::uint32_t>(255, (((p >> shift) & 0xFF) * 255 + a / 2) / a) << shift;
+    };
+    return a << 24 | channel(16) | channel(8) | channel(0);
+}
+
+}  // namespace
+
+SDL_Surface* TurnedSurface(SDL_Surface* source, float degrees, bool premultiplied) {
     const float radians = degrees * 3.14159265358979f / 180.0f;
     const float c = std::cos(radians), s = std::sin(radians);
     const int w = source->w, h = source->h;
@@ -173,43 +200,40 @@ SDL_Surface* TurnedSurface(SDL_Surface* source, float degrees) {
     if (canvas == nullptr) {
         return nullptr;
     }
-    auto texel = [&](int x, int y) -> Uint32 {
-        if (x < 0 || y < 0 || x >= w || y >= h) {
-            return 0;
-        }
-        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source->pixels) +
-                                               static_cast<std::ptrdiff_t>(y) * source->pitch)[x];
-    };
+    // Sampled between the picture's pixels premultiplied, so a clear pixel's colour adds
+    // nothing (no dark fringe), from a copy with a clear pixel all round: every sample inside
+    // the picture or within a pixel of it reads four pixels without a test.
+    const int pw = w + 2;
+    std::vector<std::uint32_t> padded(static_cast<std::size_t>(pw) * (h + 2), 0);
+    for (int y = 0; y < h; ++y) {
+        Premultiply(RowsOf(source).Row(y), padded.data() + static_cast<std::size_t>(y + 1) * pw + 1,
+                    w);
+    }
+    // Where each canvas pixel's centre falls in the picture, taken back through the turn, in
+    // steps of 1/65536 of a pixel: one step along a canvas row moves it by (c, -s).
+    constexpr float kOne = 65536.0f;
+    const auto fixed = [&](float v) { return static_cast<std::int32_t>(std::lround(v * kOne)); };
+    const std::int32_t du = fixed(c), dv = fixed(-s);
     for (int y = 0; y < ch; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(canvas->pixels) +
                                               static_cast<std::ptrdiff_t>(y) * canvas->pitch);
-        for (int x = 0; x < cw; ++x) {
-            // The canvas pixel's centre, taken back through the turn into the picture.
-            const float dx = static_cast<float>(x) + 0.5f - cw / 2.0f;
-            const float dy = static_cast<float>(y) + 0.5f - ch / 2.0f;
-            const float u = dx * c + dy * s + w / 2.0f - 0.5f;
-            const float v = -dx * s + dy * c + h / 2.0f - 0.5f;
-            const int x0 = static_cast<int>(std::floor(u)), y0 = static_cast<int>(std::floor(v));
-            const float fx = u - static_cast<float>(x0), fy = v - static_cast<float>(y0);
-            float a = 0, r = 0, g = 0, b = 0;
-            const Uint32 corners[4] = {texel(x0, y0), texel(x0 + 1, y0), texel(x0, y0 + 1),
-                                       texel(x0 + 1, y0 + 1)};
-            const float weights[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
-            for (int i = 0; i < 4; ++i) {
-                const float wa = weights[i] * static_cast<float>(corners[i] >> 24);
-                a += wa;
-                r += wa * static_cast<float>((corners[i] >> 16) & 0xFF);
-                g += wa * static_cast<float>((corners[i] >> 8) & 0xFF);
-                b += wa * static_cast<float>(corners[i] & 0xFF);
-            }
-            if (a <= 0) {
+        const float dx = 0.5f - cw / 2.0f;
+        const float dy = static_cast<float>(y) + 0.5f - ch / 2.0f;
+        std::int32_t u = fixed(dx * c + dy * s + w / 2.0f - 0.5f);
+        std::int32_t v = fixed(-dx * s + dy * c + h / 2.0f - 0.5f);
+        for (int x = 0; x < cw; ++x, u += du, v += dv) {
+            const std::int32_t x0 = u >> 16, y0 = v >> 16;  // rounded down, also below zero
+            if (x0 < -1 || y0 < -1 || x0 >= w || y0 >= h) {
                 row[x] = 0;
                 continue;
             }
-            auto byte = [](float value) {
-                return static_cast<Uint32>(std::clamp(std::lround(value), 0L, 255L));
-            };
-            row[x] = byte(a) << 24 | byte(r / a) << 16 | byte(g / a) << 8 | byte(b / a);
+            const std::uint32_t* at =
+                padded.data() + static_cast<std::ptrdiff_t>(y0 + 1) * pw + (x0 + 1);
+            const std::uint32_t fx = (static_cast<std::uint32_t>(u) >> 8) & 0xFF;
+            const std::uint32_t fy = (static_cast<std::uint32_t>(v) >> 8) & 0xFF;
+            const std::uint32_t p =
+                mixRounded(mixRounded(at[0], at[1], fx), mixRounded(at[pw], at[pw + 1], fx), fy);
+            row[x] = premultiplied ? p : straightened(p);
         }
     }
     return canvas;

@@ -42,8 +42,9 @@ struct SharedRows {
 [[nodiscard]] SharedRows ScaleToSharedRows(SDL_Surface* source, int width, int height);
 
 // The picture turned clockwise on the screen by `degrees` about its centre, sampled between its
-// pixels (weighted by their alpha, so no dark fringe creeps in) onto a canvas that holds it all.
-[[nodiscard]] SDL_Surface* TurnedSurface(SDL_Surface* source, float degrees);
+// pixels (weighted by their alpha, so no dark fringe creeps in) onto a canvas that holds it all;
+// its pixels premultiplied or straight.
+[[nodiscard]] SDL_Surface* TurnedSurface(SDL_Surface* source, float degrees, bool premultiplied);
 
 // The largest band of fully opaque rows around the middle, each opaque across the same
 // columns: what can be copied without blending and hides what lies under it.

@@ -230,7 +230,8 @@ SdlTextures::SizedPicture SdlTextures::sizedPicture(PictureId id, int width, int
         scaled = ScaleSmoothly(source, width, height);
     }
     if (scaled != nullptr && step != 0) {
-        SDL_Surface* turned = TurnedSurface(scaled, 360.0f * static_cast<float>(step) / kTurnSteps);
+        SDL_Surface* turned =
+            TurnedSurface(scaled, 360.0f * static_cast<float>(step) / kTurnSteps, keepPixels_);
         SDL_FreeSurface(scaled);
         scaled = turned;
     }
@@ -244,8 +245,9 @@ SdlTextures::SizedPicture SdlTextures::sizedPicture(PictureId id, int width, int
         if (!keepPixels_) {
             sized.texture = SDL_CreateTextureFromSurface(renderer_, scaled);
         } else {
-            // Premultiplied where they are; the surface is then kept as the picture.
-            for (int y = 0; y < scaled->h; ++y) {
+            // Premultiplied where they are (a turned one is made so); the surface is then kept
+            // as the picture.
+            for (int y = 0; y < scaled->h && step == 0; ++y) {
                 auto* row = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(scaled->pixels) +
                                                              static_cast<std::ptrdiff_t>(y) *
                                                                  scaled->pitch);

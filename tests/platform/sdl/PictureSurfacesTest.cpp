@@ -5,7 +5,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 namespace platform {
@@ -90,6 +93,77 @@ TEST(PictureSurfacesTest, AFarShrinkAveragesAChequerboard) {
         for (int x = 0; x < 5; ++x) {
             EXPECT_NEAR(Red(small.At(x, y)), 128, 2) << x << ", " << y;
         }
+    }
+}
+
+// The canvas pixel (x, y) of a picture turned by `degrees`, worked out the plain way: its centre
+// taken back through the turn, the four pixels around it weighted by how near they are and by
+// their alpha, in floating point; premultiplied.
+std::uint32_t turnedByHand(const Surface& source, int canvasWidth, int canvasHeight, float degrees,
+                           int x, int y) {
+    const double radians = degrees * 3.14159265358979 / 180.0;
+    const double c = std::cos(radians), s = std::sin(radians);
+    const int w = source.s->w, h = source.s->h;
+    const double dx = x + 0.5 - canvasWidth / 2.0, dy = y + 0.5 - canvasHeight / 2.0;
+    const double u = dx * c + dy * s + w / 2.0 - 0.5, v = -dx * s + dy * c + h / 2.0 - 0.5;
+    const int x0 = static_cast<int>(std::floor(u)), y0 = static_cast<int>(std::floor(v));
+    double sum[4] = {};  // alpha, then red, green and blue times alpha
+    for (int i = 0; i < 4; ++i) {
+        const int tx = x0 + i % 2, ty = y0 + i / 2;
+        if (tx < 0 || ty < 0 || tx >= w || ty >= h) {
+            continue;
+        }
+        const double weight =
+            (i % 2 == 1 ? u - x0 : 1 - (u - x0)) * (i / 2 == 1 ? v - y0 : 1 - (v - y0));
+        const std::uint32_t p = source.At(tx, ty);
+        const double alpha = weight * static_cast<double>(p >> 24);
+        sum[0] += alpha;
+        for (int k = 1; k < 4; ++k) {
+            sum[k] += alpha * static_cast<double>((p >> (24 - 8 * k)) & 0xFF) / 255.0;
+        }
+    }
+    std::uint32_t out = 0;
+    for (int k = 0; k < 4; ++k) {
+        out |= static_cast<std::uint32_t>(std::lround(std::clamp(sum[k], 0.0, 255.0)))
+               << (24 - 8 * k);
+    }
+    return out;
+}
+
+// A turned picture, premultiplied as the frame takes it or straight as a texture does, is the
+// picture sampled through the turn, within a step of rounding: whole steps of a quarter turn and
+// angles between, over soft edges and colour under clear pixels that must not bleed in.
+TEST(PictureSurfacesTest, ATurnedPictureIsThePictureSampledThroughTheTurn) {
+    Surface source(13, 9);
+    for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < 13; ++x) {
+            const std::uint32_t alpha = x == 0 || y == 0 ? 0 : (x * 40 + y * 25) % 256;
+            source.At(x, y) = alpha << 24 | ((x * 53) % 256) << 16 | ((y * 97) % 256) << 8 | 0x40u;
+        }
+    }
+    for (const float degrees : {0.0f, 90.0f, 180.0f, 33.75f, -61.875f, 354.375f}) {
+        Surface turned(TurnedSurface(source.s, degrees, true));
+        Surface straight(TurnedSurface(source.s, degrees, false));
+        ASSERT_NE(turned.s, nullptr);
+        ASSERT_NE(straight.s, nullptr);
+        ASSERT_EQ(turned.s->w, straight.s->w);
+        int worst = 0;
+        for (int y = 0; y < turned.s->h; ++y) {
+            for (int x = 0; x < turned.s->w; ++x) {
+                const std::uint32_t expected =
+                    turnedByHand(source, turned.s->w, turned.s->h, degrees, x, y);
+                const std::uint32_t got = turned.At(x, y);
+                std::uint32_t again = 0;
+                Premultiply(&straight.At(x, y), &again, 1);
+                for (int shift = 0; shift < 32; shift += 8) {
+                    const int want = static_cast<int>((expected >> shift) & 0xFF);
+                    worst =
+                        std::max({worst, std::abs(static_cast<int>((got >> shift) & 0xFF) - want),
+                                  std::abs(static_cast<int>((again >> shift) & 0xFF) - want)});
+                }
+            }
+        }
+        EXPECT_LE(worst, 2) << degrees << " degrees";
     }
 }
 
