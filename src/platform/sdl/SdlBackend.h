@@ -16,6 +16,7 @@
 #include "platform/sdl/PixelRect.h"
 #include "platform/sdl/SdlTextures.h"
 #include "platform/sdl/SoftBlend.h"
+#include "platform/sdl/Uncovered.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -164,6 +165,10 @@ private:
     void fill(const PixelRect& area, Rgb color);
     void drawWhole();
     void drawRegion(const PixelRect& region);
+    // Whether this code lays the drawer on the frame itself (so it keeps to `clip_`), and the
+    // part of it that it lays fully opaque there.
+    [[nodiscard]] bool laidByThisCode(const DrawItem& item, const ItemPlan& plan) const;
+    [[nodiscard]] PixelRect opaqueCore(const DrawItem& item, const ItemPlan& plan) const;
     [[nodiscard]] bool readFrame(std::vector<std::uint8_t>& pixels, int& width, int& height);
     // An upright picture already at its size on screen, its solid middle copied unblended.
     void copyUpright(const SdlTextures::SizedPicture& picture, int x, int y, int width, int height,
@@ -198,6 +203,12 @@ private:
     std::unique_ptr<FramePlan> plan_;
     PixelRect view_;  // the letter-boxed view of the frame being drawn
     PixelRect clip_;  // where drawing may touch now
+    // The solid middle of every drawer of the frame being drawn; those in the region being
+    // drawn, and whose they are.
+    std::vector<PixelRect> cores_;
+    std::vector<PixelRect> covers_;
+    std::vector<std::size_t> coverOf_;
+    Uncovered uncovered_;
     // The software renderer's own pixels while a frame is drawn, when this code may draw on
     // them itself; none otherwise.
     PixelRows direct_;

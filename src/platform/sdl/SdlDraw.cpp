@@ -107,6 +107,7 @@ void SdlBackend::Draw(const Scene& scene) {
         plan.looks[i].whole = plan.plans[i].whole;
     }
     camera_ = &camera;
+    cores_.clear();  // worked out as the first region is drawn
     const bool whole = mustRedraw_ || !drawn_ || newTarget || screen.Value() != plan.screenLook ||
                        !PlanRedraw(plan.onScreen, plan.looks, view_, plan.regions);
     mustRedraw_ = false;
@@ -155,9 +156,8 @@ void SdlBackend::fill(const PixelRect& area, Rgb color) {
 }
 
 void SdlBackend::drawWhole() {
-    // Every pixel is filled once: the view's background, then the bars around it.
+    // Every pixel is filled once: the bars around the view, then the view as a region.
     SDL_RenderSetClipRect(renderer_, nullptr);
-    fill(view_, kBackground);
     const int right = view_.Right();
     const int bottom = view_.Bottom();
     const PixelRect bars[] = {{0, 0, view_.x, pixelHeight_},
@@ -168,14 +168,7 @@ void SdlBackend::drawWhole() {
         fill(bar, kLetterBox);
     }
     // The world outside the view stays out of the bars, so every screen shows the same board.
-    const SDL_Rect clip = sdlRect(view_);
-    SDL_RenderSetClipRect(renderer_, &clip);
-    clip_ = view_;
-    for (std::size_t i = 0; i < plan_->items.size(); ++i) {
-        if (!plan_->plans[i].bounds.Empty()) {
-            drawItem(plan_->items[i], plan_->plans[i], *camera_);
-        }
-    }
+    drawRegion(view_);
 }
 
 void SdlBackend::drawRegion(const PixelRect& region) {
@@ -184,13 +177,81 @@ void SdlBackend::drawRegion(const PixelRect& region) {
     // SDL's own fill keeps to the last region's.
     const SDL_Rect clip = sdlRect(region);
     SDL_RenderSetClipRect(renderer_, &clip);
-    clip_ = region;
-    fill(region, kBackground);
-    for (std::size_t i = 0; i < plan_->items.size(); ++i) {
-        if (plan_->plans[i].bounds.Overlaps(region)) {
-            drawItem(plan_->items[i], plan_->plans[i], *camera_);
+    const FramePlan& plan = *plan_;
+    // What lies under the solid middle of a nearer picture (a tile's body, under its top) is
+    // neither filled nor drawn: that picture's pixels replace it.
+    constexpr long kLeastCover = 256;
+    // A small picture costs less to draw whole than to cut around what covers it.
+    constexpr long kLeastCut = 1024;
+    if (cores_.size() != plan.items.size()) {
+        cores_.resize(plan.items.size());
+        for (std::size_t i = 0; i < plan.items.size(); ++i) {
+            cores_[i] = opaqueCore(plan.items[i], plan.plans[i]);
         }
     }
+    covers_.clear();
+    coverOf_.clear();
+    for (std::size_t i = 0; i < plan.items.size(); ++i) {
+        if (plan.plans[i].bounds.Overlaps(region)) {
+            const PixelRect core = cores_[i].Intersection(region);
+            if (core.Area() >= kLeastCover) {
+                covers_.push_back(core);
+                coverOf_.push_back(i);
+            }
+        }
+    }
+    const PixelRect* coversEnd = covers_.data() + covers_.size();
+    for (const PixelRect& part : uncovered_.Parts(region, covers_.data(), coversEnd)) {
+        clip_ = part;
+        fill(part, kBackground);
+    }
+    std::size_t nearer = 0;  // the first cover of a drawer nearer than this one
+    for (std::size_t i = 0; i < plan.items.size(); ++i) {
+        const ItemPlan& item = plan.plans[i];
+        if (!item.bounds.Overlaps(region)) {
+            continue;
+        }
+        while (nearer < coverOf_.size() && coverOf_[nearer] <= i) {
+            ++nearer;
+        }
+        const PixelRect area = item.bounds.Intersection(region);
+        if (nearer == covers_.size() || area.Area() < kLeastCut ||
+            !laidByThisCode(plan.items[i], item)) {
+            // SDL's drawing keeps to the region only.
+            clip_ = region;
+            drawItem(plan.items[i], item, *camera_);
+            continue;
+        }
+        for (const PixelRect& part : uncovered_.Parts(area, covers_.data() + nearer, coversEnd)) {
+            clip_ = part;
+            drawItem(plan.items[i], item, *camera_);
+        }
+    }
+    clip_ = region;
+}
+
+bool SdlBackend::laidByThisCode(const DrawItem& item, const ItemPlan& plan) const {
+    if (direct_.pixels == nullptr || !plan.copy) {
+        return false;
+    }
+    switch (item.kind) {
+        case DrawItem::Kind::Sprite:
+            return plan.picture.pixels != nullptr;
+        case DrawItem::Kind::Text:
+            return plan.picture.pixels != nullptr ||
+                   (plan.text != nullptr && !plan.text->premultiplied.empty());
+        default:
+            return false;
+    }
+}
+
+PixelRect SdlBackend::opaqueCore(const DrawItem& item, const ItemPlan& plan) const {
+    if (item.kind != DrawItem::Kind::Sprite || !laidByThisCode(item, plan) ||
+        TintBytes(static_cast<const SpriteDrawer&>(*item.component).color).a != 255) {
+        return {};
+    }
+    return {plan.x + plan.picture.opaqueX, plan.y + plan.picture.opaqueY, plan.picture.opaqueWidth,
+            plan.picture.opaqueHeight};
 }
 
 void SdlBackend::drawItem(const DrawItem& item, const ItemPlan& plan, const Camera& camera) {
@@ -277,7 +338,8 @@ void SdlBackend::copyPicture(const SdlTextures::SizedPicture& picture, int x, in
         SDL_RenderFlush(renderer_);  // what was asked before goes under it
         BlendPicture(direct_, clip_,
                      {picture.pixels, width, height, picture.pitch, picture.offsets}, x, y,
-                     TintBytes(tint));
+                     TintBytes(tint),
+                     {picture.opaqueX, picture.opaqueY, picture.opaqueWidth, picture.opaqueHeight});
         return;
     }
     if (picture.texture == nullptr) {

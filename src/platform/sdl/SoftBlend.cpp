@@ -122,6 +122,25 @@ __attribute__((target("avx2"))) inline __m256i alphas16(__m256i pixels16) {
                                   _MM_SHUFFLE(3, 3, 3, 3));
 }
 
+// Eight premultiplied pixels over eight frame pixels, tinted by `factor` (B, G, R, A lanes
+// four times).
+template <bool kTinted>
+__attribute__((target("avx2"))) inline __m256i over8(__m256i src, __m256i dst, __m256i factor) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i full = _mm256_set1_epi16(255);
+    __m256i srcLo = _mm256_unpacklo_epi8(src, zero), srcHi = _mm256_unpackhi_epi8(src, zero);
+    if constexpr (kTinted) {
+        srcLo = mul255x16(srcLo, factor);
+        srcHi = mul255x16(srcHi, factor);
+    }
+    const __m256i keepLo = _mm256_sub_epi16(full, alphas16(srcLo));
+    const __m256i keepHi = _mm256_sub_epi16(full, alphas16(srcHi));
+    const __m256i lo = _mm256_add_epi16(srcLo, mul255x16(_mm256_unpacklo_epi8(dst, zero), keepLo));
+    const __m256i hi = _mm256_add_epi16(srcHi, mul255x16(_mm256_unpackhi_epi8(dst, zero), keepHi));
+    return _mm256_or_si256(_mm256_packus_epi16(lo, hi),
+                           _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
+}
+
 template <bool kTinted>
 __attribute__((target("avx2"))) void blendRowAvx2(const std::uint32_t* from, std::uint32_t* to,
                                                   int count, const Factors& f) {
@@ -129,8 +148,6 @@ __attribute__((target("avx2"))) void blendRowAvx2(const std::uint32_t* from, std
     const __m256i factor = _mm256_setr_epi16(
         lane(f.b), lane(f.g), lane(f.r), lane(f.a), lane(f.b), lane(f.g), lane(f.r), lane(f.a),
         lane(f.b), lane(f.g), lane(f.r), lane(f.a), lane(f.b), lane(f.g), lane(f.r), lane(f.a));
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i full = _mm256_set1_epi16(255);
     const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     int i = 0;
     for (; i + 8 <= count; i += 8) {
@@ -144,21 +161,24 @@ __attribute__((target("avx2"))) void blendRowAvx2(const std::uint32_t* from, std
             continue;
         }
         const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + i));
-        __m256i srcLo = _mm256_unpacklo_epi8(src, zero), srcHi = _mm256_unpackhi_epi8(src, zero);
-        if constexpr (kTinted) {
-            srcLo = mul255x16(srcLo, factor);
-            srcHi = mul255x16(srcHi, factor);
-        }
-        const __m256i keepLo = _mm256_sub_epi16(full, alphas16(srcLo));
-        const __m256i keepHi = _mm256_sub_epi16(full, alphas16(srcHi));
-        const __m256i lo =
-            _mm256_add_epi16(srcLo, mul255x16(_mm256_unpacklo_epi8(dst, zero), keepLo));
-        const __m256i hi =
-            _mm256_add_epi16(srcHi, mul255x16(_mm256_unpackhi_epi8(dst, zero), keepHi));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i),
-                            _mm256_or_si256(_mm256_packus_epi16(lo, hi), opaque));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), over8<kTinted>(src, dst, factor));
     }
-    blendRow<kTinted>(from + i, to + i, count - i, f);
+    if (i == count) {
+        return;
+    }
+    // The last few pixels of the row in one go, through a mask: a picture's edges and the
+    // narrow strips beside what covers it are mostly such ends.
+    const __m256i mask =
+        _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i src = _mm256_maskload_epi32(reinterpret_cast<const int*>(from + i), mask);
+    if (_mm256_testz_si256(src, src)) {
+        return;
+    }
+    // A pixel with nothing of the picture keeps its frame pixel as it is, as one by one.
+    const __m256i drawn =
+        _mm256_andnot_si256(_mm256_cmpeq_epi32(src, _mm256_setzero_si256()), mask);
+    const __m256i dst = _mm256_maskload_epi32(reinterpret_cast<const int*>(to + i), drawn);
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(to + i), drawn, over8<kTinted>(src, dst, factor));
 }
 
 bool hasAvx2() {
@@ -180,7 +200,7 @@ void blendRow(const std::uint32_t* from, std::uint32_t* to, int count, const Fac
 }  // namespace
 
 void BlendPicture(PixelRows frame, const PixelRect& clip, ConstPixelRows picture, int x, int y,
-                  Tint8 tint) {
+                  Tint8 tint, const PixelRect& solid) {
     const PixelRect area =
         PixelRect{x, y, picture.width, picture.height}.Intersection(clip).Intersection(
             {0, 0, frame.width, frame.height});
@@ -189,12 +209,23 @@ void BlendPicture(PixelRows frame, const PixelRect& clip, ConstPixelRows picture
     }
     const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
     const Factors factors = factorsOf(tint);
+    // Untinted, the solid middle is the picture's pixels as they are: copied, not looked at.
+    const PixelRect copied =
+        plain ? PixelRect{x + solid.x, y + solid.y, solid.w, solid.h}.Intersection(area)
+              : PixelRect{};
     auto rows = [&](auto blendRows) {
         for (int row = area.y; row < area.Bottom(); ++row) {
             const std::uint32_t* from = picture.Row(row - y) + (area.x - x);
             std::uint32_t* to =
                 frame.pixels + static_cast<std::ptrdiff_t>(row) * frame.pitch + area.x;
-            blendRows(from, to, area.w, factors);
+            if (row < copied.y || row >= copied.Bottom()) {
+                blendRows(from, to, area.w, factors);
+                continue;
+            }
+            const int before = copied.x - area.x, after = area.Right() - copied.Right();
+            blendRows(from, to, before, factors);
+            std::memcpy(to + before, from + before, static_cast<std::size_t>(copied.w) * 4);
+            blendRows(from + before + copied.w, to + before + copied.w, after, factors);
         }
     };
 #if defined(BERRYKEEP_AVX2_ROWS) && defined(__SSE2__)

@@ -31,9 +31,10 @@ struct Tint8 {
 
 // Lays a picture of premultiplied alpha over the frame with its top left at (x, y), tinted,
 // touching nothing outside `clip`. The software renderer's own blending costs several times
-// more per pixel, and it is most of what drawing a frame costs.
+// more per pixel, and it is most of what drawing a frame costs. `solid`, in the picture's
+// pixels, is a part known to be wholly opaque.
 void BlendPicture(PixelRows frame, const PixelRect& clip, ConstPixelRows picture, int x, int y,
-                  Tint8 tint);
+                  Tint8 tint, const PixelRect& solid = {});
 
 // Fills the rectangle (within the frame) with one pixel value, four pixels to a store.
 void FillPixels(PixelRows frame, const PixelRect& area, std::uint32_t pixel);

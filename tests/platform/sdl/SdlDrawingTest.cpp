@@ -273,6 +273,44 @@ TEST_F(SdlBackendTest, WhatALargeOpaquePictureHidesIsNotReadUntilItShows) {
     EXPECT_EQ(backend.Texts()->RenderCount(), 1);  // the one outside the view never is
 }
 
+// What an opaque picture covers is neither filled nor drawn, and everything around it is: the
+// frame is the one drawn with the cover a shade see-through, which hides nothing, but for that
+// shade where the cover is. Pictures overlap the cover from every side, and a see-through one
+// lies over the cover's edge.
+TEST_F(SdlBackendTest, WhatAnOpaquePictureCoversIsSkippedAndNothingAroundIt) {
+    SdlBackend& backend = Open({.windowless = true, .fixedStep = 1.0f / 60});
+    Scene scene;
+    AddSprite(scene, "wide", {0, 0, 3}, {0.9f, 0.2f, 0.1f, 1}, {6, 1}).sprite = {"halves"};
+    AddSprite(scene, "tall", {0.5f, 0.5f, 3}, {0.1f, 0.8f, 0.3f, 1}, {1, 5}).sprite = {"halves"};
+    AddSprite(scene, "corner", {-1.3f, 1.2f, 2}, {0.2f, 0.3f, 0.9f, 1}, {1.5f, 1.5f});
+    AddSprite(scene, "mist", {1.4f, -0.6f, 0.5f}, {1, 1, 1, 0.5f}, {1.3f, 1.1f});
+    SpriteDrawer& cover = AddSprite(scene, "cover", {0, 0, 1}, {0.95f, 0.9f, 0.2f, 1}, {3, 2.5f});
+    RunFrame(scene, backend);
+    const std::vector<std::uint8_t> covered = backend.FramePixels();
+    cover.color.a = 0.99f;
+    backend.RedrawNextFrame();
+    RunFrame(scene, backend);
+    const std::vector<std::uint8_t> seeThrough = backend.FramePixels();
+    ASSERT_EQ(covered.size(), seeThrough.size());
+    ASSERT_FALSE(covered.empty());
+    const int width = backend.PixelWidth();
+    // Only where the cover is (to a pixel beyond its smoothed edges) may the two differ.
+    const int left = kCentreX - 3 * kUnit / 2 - 2, right = kCentreX + 3 * kUnit / 2 + 2;
+    const int top = kCentreY - 5 * kUnit / 4 - 2, bottom = kCentreY + 5 * kUnit / 4 + 2;
+    int worstUnder = 0, worstAround = 0;
+    for (std::size_t i = 0; i < covered.size(); i += 4) {
+        const int x = static_cast<int>(i / 4) % width, y = static_cast<int>(i / 4) / width;
+        int difference = 0;
+        for (std::size_t c = 0; c < 3; ++c) {
+            difference = std::max(difference, std::abs(covered[i + c] - seeThrough[i + c]));
+        }
+        int& worst = x >= left && x < right && y >= top && y < bottom ? worstUnder : worstAround;
+        worst = std::max(worst, difference);
+    }
+    EXPECT_LE(worstUnder, 4);
+    EXPECT_EQ(worstAround, 0);
+}
+
 // The build's pre-decoded pixels are read before the PNG; a damaged file is said and the PNG
 // serves instead.
 TEST_F(SdlBackendTest, PreDecodedPixelsComeFirstAndADamagedFileFallsBackToThePng) {

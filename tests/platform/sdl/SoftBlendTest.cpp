@@ -37,9 +37,10 @@ std::vector<std::uint32_t> solidPicture(int width, int height) {
 }
 
 // A pixel comes out the same however a clip cuts the rows (many at a time or one by one), over
-// soft and solid pictures.
+// soft and solid pictures, and whether the solid middle is known (and copied) or not.
 TEST(SoftBlendTest, AClipChangesNoPixelItLetsThrough) {
     constexpr int kW = 40, kH = 12;
+    const PixelRect middle{3, 2, kW - 7 - 6, kH - 3 - 4};  // solidPicture's solid part
     for (const std::vector<std::uint32_t>& pic :
          {picture(kW - 7, kH - 3), solidPicture(kW - 7, kH - 3)})
         for (const Tint8 tint : {Tint8{}, Tint8{200, 90, 30, 170}}) {
@@ -47,11 +48,17 @@ TEST(SoftBlendTest, AClipChangesNoPixelItLetsThrough) {
             BlendPicture({whole.data(), kW, kH, kW}, {0, 0, kW, kH},
                          {pic.data(), kW - 7, kH - 3, kW - 7}, 3, 1, tint);
             std::vector<std::uint32_t> strips = paper(kW, kH);
+            std::vector<std::uint32_t> copied = paper(kW, kH);
+            const bool solid = pic == solidPicture(kW - 7, kH - 3);
             for (int x = 0; x < kW; x += 3) {
                 BlendPicture({strips.data(), kW, kH, kW}, {x, 0, 3, kH},
                              {pic.data(), kW - 7, kH - 3, kW - 7}, 3, 1, tint);
+                BlendPicture({copied.data(), kW, kH, kW}, {x, 0, 3, kH},
+                             {pic.data(), kW - 7, kH - 3, kW - 7}, 3, 1, tint,
+                             solid ? middle : PixelRect{});
             }
             EXPECT_EQ(whole, strips) << "tint alpha " << tint.a;
+            EXPECT_EQ(whole, copied) << "tint alpha " << tint.a;
         }
 }
 
