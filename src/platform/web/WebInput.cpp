@@ -153,10 +153,11 @@ int WebBackend::onKey(int type, const EmscriptenKeyboardEvent* event, void* self
 }
 
 // Chromium's browser process polls for game controllers from the moment a page listens for
-// them or first samples them, and for as long as a page has a gamepad listener: that costs a
-// still screen several times what the page itself does. So the page watches for pads (listens,
-// and samples them each frame) only while it draws and for a few seconds after the last input,
-// and takes its listener away after that, which is what stops the polling. A pad seen once is
+// them or first samples them, and goes on until the page's last gamepad listener is taken away
+// (sampling no more does not stop it): that costs a still screen several times what the page
+// itself does. So the page watches for pads (listens, and samples them each frame) only while it
+// draws and for a few seconds after the last input, and then takes its listener away, which is
+// what stops the polling its sampling started. A pad seen once is
 // watched for always, on later visits too. The trade-off: a pad plugged in and pressed on a
 // screen that has been still for those seconds is not seen until something else wakes the page.
 void WebBackend::watchPads(double now) {
