@@ -191,9 +191,18 @@ std::uint32_t straightened(std::uint32_t p) {
 }  // namespace
 
 SDL_Surface* TurnedSurface(SDL_Surface* source, float degrees, bool premultiplied) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(source->w) * source->h);
+    for (int y = 0; y < source->h; ++y) {
+        Premultiply(RowsOf(source).Row(y), pixels.data() + static_cast<std::size_t>(y) * source->w,
+                    source->w);
+    }
+    return TurnedSurface({pixels.data(), source->w, source->h, source->w}, degrees, premultiplied);
+}
+
+SDL_Surface* TurnedSurface(ConstPixelRows source, float degrees, bool premultiplied) {
     const float radians = degrees * 3.14159265358979f / 180.0f;
     const float c = std::cos(radians), s = std::sin(radians);
-    const int w = source->w, h = source->h;
+    const int w = source.width, h = source.height;
     const int cw = static_cast<int>(std::ceil(std::fabs(w * c) + std::fabs(h * s))) + 1;
     const int ch = static_cast<int>(std::ceil(std::fabs(w * s) + std::fabs(h * c))) + 1;
     SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, cw, ch, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -206,8 +215,8 @@ SDL_Surface* TurnedSurface(SDL_Surface* source, float degrees, bool premultiplie
     const int pw = w + 2;
     std::vector<std::uint32_t> padded(static_cast<std::size_t>(pw) * (h + 2), 0);
     for (int y = 0; y < h; ++y) {
-        Premultiply(RowsOf(source).Row(y), padded.data() + static_cast<std::size_t>(y + 1) * pw + 1,
-                    w);
+        std::memcpy(padded.data() + static_cast<std::size_t>(y + 1) * pw + 1, source.Row(y),
+                    static_cast<std::size_t>(w) * 4);
     }
     // Where each canvas pixel's centre falls in the picture, taken back through the turn, in
     // steps of 1/65536 of a pixel: one step along a canvas row moves it by (c, -s).

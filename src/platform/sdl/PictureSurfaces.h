@@ -45,6 +45,8 @@ struct SharedRows {
 // pixels (weighted by their alpha, so no dark fringe creeps in) onto a canvas that holds it all;
 // its pixels premultiplied or straight.
 [[nodiscard]] SDL_Surface* TurnedSurface(SDL_Surface* source, float degrees, bool premultiplied);
+// The same from pixels already premultiplied.
+[[nodiscard]] SDL_Surface* TurnedSurface(ConstPixelRows source, float degrees, bool premultiplied);
 
 // The largest band of fully opaque rows around the middle, each opaque across the same
 // columns: what can be copied without blending and hides what lies under it.

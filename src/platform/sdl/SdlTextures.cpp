@@ -226,12 +226,20 @@ SdlTextures::SizedPicture SdlTextures::sizedPicture(PictureId id, int width, int
         sized.pitch = rows.width;
     }
     SDL_Surface* scaled = nullptr;
-    if (sized.pixels == nullptr) {
+    if (keepPixels_ && step != 0) {
+        // Turned from the upright picture at this size, which serves every turn of it.
+        const SizedPicture upright = sizedPicture(id, width, height, 0);
+        if (upright.pixels != nullptr) {
+            scaled = TurnedSurface(ConstPixelRows{upright.pixels, upright.width, upright.height,
+                                                  upright.pitch, upright.offsets},
+                                   360.0f * static_cast<float>(step) / kTurnSteps, true);
+        }
+    } else if (sized.pixels == nullptr) {
         scaled = ScaleSmoothly(source, width, height);
     }
-    if (scaled != nullptr && step != 0) {
+    if (scaled != nullptr && step != 0 && !keepPixels_) {
         SDL_Surface* turned =
-            TurnedSurface(scaled, 360.0f * static_cast<float>(step) / kTurnSteps, keepPixels_);
+            TurnedSurface(scaled, 360.0f * static_cast<float>(step) / kTurnSteps, false);
         SDL_FreeSurface(scaled);
         scaled = turned;
     }
