@@ -141,7 +141,7 @@ void GlRenderer::setUp() {
     vertices_.reserve(kQuadsPerBatch * 4 * kFloatsPerVertex);
 }
 
-bool GlRenderer::linked() {
+bool GlRenderer::Linked() {
     if (linked_) {
         return true;
     }
@@ -197,7 +197,7 @@ GlRenderer::~GlRenderer() {
 
 void GlRenderer::BeginFrame(int pixelWidth, int pixelHeight, const Camera::Viewport& view,
                             Color background, Color letterBox) {
-    if (!IsOpen() || !linked()) {
+    if (!IsOpen() || !Linked()) {
         return;
     }
     glViewport(0, 0, pixelWidth, pixelHeight);

@@ -45,6 +45,9 @@ public:
     // The browser gave the context back, empty: the program and buffers are made again.
     void ContextRestored();
 
+    // Whether the program linked: asked once per context, at the first frame, before anything of
+    // it goes to the GPU (the answer waits for all that went before).
+    [[nodiscard]] bool Linked();
     // Clears the letter-box and the view, and keeps later drawing inside the view.
     void BeginFrame(int pixelWidth, int pixelHeight, const Camera::Viewport& view, Color background,
                     Color letterBox);
@@ -60,8 +63,6 @@ public:
 
 private:
     void setUp();
-    // Whether the program linked, asked once per context at its first frame.
-    [[nodiscard]] bool linked();
     void flush();
 
     std::uintptr_t context_ = 0;

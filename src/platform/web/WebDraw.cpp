@@ -115,11 +115,19 @@ float pixelsPerUnit(const Camera& camera) {
     return camera.orthographicSize > 0 ? camera.View().height / (2 * camera.orthographicSize) : 0;
 }
 
+// The label's text rendered at the size the camera shows it, made when first asked for.
+const WebTexts::Rendered* renderedText(WebTexts& texts, const TextLabel& label,
+                                       const Camera& camera) {
+    const float lineHeight =
+        label.fontSize * std::fabs(label.gameObject().worldScale().y) * pixelsPerUnit(camera);
+    return texts.Get(label.text, lineHeight, label.bold, label.align);
+}
+
 }  // namespace
 
 void WebBackend::Draw(const Scene& scene) {
     lastFrameChanged_ = false;
-    if (!IsOpen()) {
+    if (!IsOpen() || !renderer_->Linked()) {
         return;  // no WebGL, or the context is lost until the browser gives it back
     }
     // The camera as this frame's pixels see it, even when the canvas changed since BeginFrame.
@@ -159,6 +167,13 @@ void WebBackend::Draw(const Scene& scene) {
         lastFrameChanged_ = true;
         if (drawnFrames_ == 0) {
             textures_->WhenDecoded([this] { wake(); });
+            // Meanwhile its texts are made, and only the pictures are left once they are in.
+            for (std::size_t i = 0; i < items_.size(); ++i) {
+                if (seen_[i] != 0 && items_[i].kind == DrawItem::Kind::Text) {
+                    static_cast<void>(renderedText(
+                        *texts_, static_cast<const TextLabel&>(*items_[i].component), camera));
+                }
+            }
         }
         return;
     }
@@ -253,10 +268,7 @@ void WebBackend::drawItem(const DrawItem& item, const Camera& camera) {
         }
         case DrawItem::Kind::Text: {
             const auto& label = static_cast<const TextLabel&>(*item.component);
-            const float lineHeight =
-                label.fontSize * std::fabs(object.worldScale().y) * pixelsPerUnit(camera);
-            const WebTexts::Rendered* text =
-                texts_->Get(label.text, lineHeight, label.bold, label.align);
+            const WebTexts::Rendered* text = renderedText(*texts_, label, camera);
             if (text == nullptr || text->lineHeight <= 0) {
                 break;
             }
