@@ -53,6 +53,10 @@ bool shownAt(const SceneObject& object, float& depth) {
     return true;
 }
 
+// A list nobody draws from (the simulator, a script) is swept once half of it is places of
+// destroyed drawers, so it holds no more than twice the live drawers however many come and go.
+constexpr std::size_t kFewRemoved = 64;
+
 // Beyond this many drawers out of place a full sort beats moving each into place.
 constexpr std::size_t kMostOutOfPlace = 32;
 
@@ -67,6 +71,9 @@ void DrawList::Remove(Component& drawer) {
     if (drawer.drawSlot_ < all_.size() && all_[drawer.drawSlot_].item.component == &drawer) {
         all_[drawer.drawSlot_].item.component = nullptr;
         ++removed_;
+        if (removed_ > kFewRemoved && removed_ * 2 > all_.size()) {
+            sweep();
+        }
     }
 }
 
@@ -74,6 +81,7 @@ void DrawList::sweep() {
     std::size_t kept = 0;
     for (const Entry& entry : all_) {
         if (entry.item.component != nullptr) {
+            const_cast<Component*>(entry.item.component)->drawSlot_ = kept;
             all_[kept++] = entry;
         }
     }

@@ -35,6 +35,8 @@ public:
     // or order costs one pass.
     [[nodiscard]] const std::vector<DrawItem>& Refresh();
     [[nodiscard]] std::size_t Size() const { return all_.size() - removed_; }
+    // Places held, those of drawers destroyed since the last sweep too.
+    [[nodiscard]] std::size_t Held() const { return all_.size(); }
 
 private:
     void sweep();

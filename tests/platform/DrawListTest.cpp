@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -250,6 +251,56 @@ TEST_F(DrawListTest, AgreesWithEveryComponentAskedThroughManyRandomChanges) {
             std::erase_if(objects, [](const Handle<SceneObject>& h) { return !h; });
         });
     }
+}
+
+// Nothing may draw for a long time (the simulator, a script), and the drawers that come and go
+// meanwhile must not pile up in the list, nor leave the ones that stay where the list lost them.
+TEST(DrawListUndrawnTest, HoldsNoPlacesOfLongGoneDrawersAndStillFindsTheRest) {
+    DrawList list;
+    std::vector<std::unique_ptr<SpriteDrawer>> staying;
+    for (int i = 0; i < 3; ++i) {
+        staying.push_back(std::make_unique<SpriteDrawer>());
+        list.Add(*staying.back());
+    }
+    std::size_t mostHeld = 0;
+    for (int i = 0; i < 5000; ++i) {
+        auto passing = std::make_unique<SpriteDrawer>();
+        list.Add(*passing);
+        if (i % 3 == 0) {
+            auto another = std::make_unique<SpriteDrawer>();
+            list.Add(*another);
+            list.Remove(*another);
+        }
+        list.Remove(*passing);
+        if (i == 2500) {
+            list.Remove(*staying[1]);
+        }
+        mostHeld = std::max(mostHeld, list.Held());
+    }
+    EXPECT_LT(mostHeld, 200u);
+    EXPECT_EQ(list.Size(), 2u);
+    list.Remove(*staying[0]);
+    list.Remove(*staying[2]);
+    EXPECT_EQ(list.Size(), 0u);
+}
+
+TEST_F(DrawListTest, AFirstDrawAfterManyUndrawnFramesHasTheDrawersThatStayed) {
+    sprite("back", 5);
+    SpriteDrawer& middle = sprite("middle", 1);
+    sprite("front", 0);
+    for (int f = 0; f < 300; ++f) {
+        for (int i = 0; i < 4; ++i) {
+            scene.Destroy(sprite("passing", static_cast<float>(i)).gameObject());
+        }
+        scene.DestroyImmediate(sprite("gone at once", 2).gameObject());
+        if (f == 150) {
+            scene.Destroy(middle.gameObject());
+        }
+        scene.RunFrame(1.0f / 60.0f);
+    }
+    frame();
+    EXPECT_EQ(drawnNames, (Names{"back", "front"}));
+    EXPECT_EQ(scene.DrawerCount(), 2u);
 }
 
 // The game's own scene, played: its drawers in the order every component asked would give.
