@@ -12,13 +12,6 @@ float PixelsPerUnit(const Camera& camera) {
     return camera.orthographicSize > 0 ? camera.View().height / (2 * camera.orthographicSize) : 0;
 }
 
-Tint8 TintBytes(Color tint) {
-    auto channel = [](float v) {
-        return static_cast<std::uint32_t>(RoundToWhole(Clamp01(v) * 255));
-    };
-    return {channel(tint.r), channel(tint.g), channel(tint.b), channel(tint.a)};
-}
-
 void SetTint(SDL_Texture* texture, Color tint) {
     const Tint8 t = TintBytes(tint);
     SDL_SetTextureColorMod(texture, static_cast<Uint8>(t.r), static_cast<Uint8>(t.g),

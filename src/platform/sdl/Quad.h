@@ -36,8 +36,15 @@ bool QuadTarget(const LocalRect& rect, const Placement& placement, const Camera&
                 int pixelHeight, float& x, float& y, float& width, float& height);
 [[nodiscard]] bool IsUpright(const Placement& placement);
 void SetTint(SDL_Texture* texture, Color tint);
-// The tint as whole steps of 0..255, the way the renderer applies it.
-[[nodiscard]] Tint8 TintBytes(Color tint);
+// The tint as whole steps of 0..255, the way the renderer applies it; asked for every picture
+// drawn, so worked out where it is asked.
+[[nodiscard]] inline Tint8 TintBytes(Color tint) {
+    auto channel = [](float v) -> std::uint32_t {
+        // Rounded in double: a half added in float could round up to the next whole number.
+        return !(v > 0) ? 0 : v >= 1 ? 255 : static_cast<std::uint32_t>(double{v * 255} + 0.5);
+    };
+    return {channel(tint.r), channel(tint.g), channel(tint.b), channel(tint.a)};
+}
 
 // Pixels per world unit on this screen.
 [[nodiscard]] float PixelsPerUnit(const Camera& camera);

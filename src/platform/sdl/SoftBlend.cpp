@@ -237,8 +237,37 @@ void BlendPicture(PixelRows frame, const PixelRect& clip, ConstPixelRows picture
     plain ? rows(blendRow<false>) : rows(blendRow<true>);
 }
 
+#if defined(BERRYKEEP_AVX2_ROWS)
+namespace {
+
+__attribute__((target("avx2"))) void fillAvx2(PixelRows frame, const PixelRect& r,
+                                              std::uint32_t pixel) {
+    const __m256i eight = _mm256_set1_epi32(static_cast<int>(pixel));
+    const __m256i mask =
+        _mm256_cmpgt_epi32(_mm256_set1_epi32(r.w % 8), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    for (int y = r.y; y < r.Bottom(); ++y) {
+        std::uint32_t* row = frame.pixels + static_cast<std::ptrdiff_t>(y) * frame.pitch + r.x;
+        int i = 0;
+        for (; i + 8 <= r.w; i += 8) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), eight);
+        }
+        if (i < r.w) {
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(row + i), mask, eight);
+        }
+    }
+}
+
+}  // namespace
+#endif
+
 void FillPixels(PixelRows frame, const PixelRect& area, std::uint32_t pixel) {
     const PixelRect r = area.Intersection({0, 0, frame.width, frame.height});
+#if defined(BERRYKEEP_AVX2_ROWS) && defined(__SSE2__)
+    if (hasAvx2()) {
+        fillAvx2(frame, r, pixel);  // eight pixels to a store
+        return;
+    }
+#endif
     for (int y = r.y; y < r.Bottom(); ++y) {
         std::uint32_t* row = frame.pixels + static_cast<std::ptrdiff_t>(y) * frame.pitch + r.x;
         int i = 0;
