@@ -146,8 +146,10 @@ void SdlTexts::render(const std::string& text, bool bold, TextAlign align, Rende
 }
 
 const std::uint32_t* SdlTexts::ScaledPixels(const Rendered& text, int width, int height) {
-    // A label stands still at one size, or grows through many, one a frame: two are kept.
-    constexpr std::size_t kSizesKept = 2;
+    // A label stands still at one size, or grows through many, one a frame; a popup grows
+    // through the same sizes each time it shows. The sizes are kept as long as they hold no more
+    // than a few times the text's own pixels, so that each time after the first copies them.
+    constexpr std::size_t kTextsKept = 16;
     constexpr int kLargest = 4096;
     if (text.premultiplied.empty() || width <= 0 || height <= 0 || width > kLargest ||
         height > kLargest) {
@@ -176,13 +178,22 @@ const std::uint32_t* SdlTexts::ScaledPixels(const Rendered& text, int width, int
         return nullptr;
     }
     // A copy planned in this frame is drawn later in it, so it stays.
-    auto oldest = std::min_element(text.scaled.begin(), text.scaled.end(),
-                                   [](const Rendered::Scaled& a, const Rendered::Scaled& b) {
-                                       return a.lastUsed < b.lastUsed;
-                                   });
-    if (text.scaled.size() >= kSizesKept && oldest->lastUsed != frame_) {
-        *oldest = std::move(copy);
-        return oldest->pixels.data();
+    const std::size_t budget = kTextsKept * text.premultiplied.size() + copy.pixels.size();
+    std::size_t held = copy.pixels.size();
+    for (const Rendered::Scaled& kept : text.scaled) {
+        held += kept.pixels.size();
+    }
+    while (held > budget && !text.scaled.empty()) {
+        auto oldest = std::min_element(text.scaled.begin(), text.scaled.end(),
+                                       [](const Rendered::Scaled& a, const Rendered::Scaled& b) {
+                                           return a.lastUsed < b.lastUsed;
+                                       });
+        if (oldest->lastUsed == frame_) {
+            break;
+        }
+        held -= oldest->pixels.size();
+        *oldest = std::move(text.scaled.back());
+        text.scaled.pop_back();
     }
     text.scaled.push_back(std::move(copy));
     return text.scaled.back().pixels.data();
