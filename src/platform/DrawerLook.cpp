@@ -10,7 +10,10 @@
 
 namespace platform {
 
-std::uint64_t LookOf(const DrawItem& item) {
+namespace {
+
+// Which drawer it is and where it stands in the drawing order.
+Fingerprint drawerLook(const DrawItem& item) {
     Fingerprint f;
     const SceneObject& object = item.component->gameObject();
     f.Add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(item.component)));
@@ -18,6 +21,21 @@ std::uint64_t LookOf(const DrawItem& item) {
     f.Add(object.worldPosition());
     f.Add(object.worldScale());
     f.AddPlace(object.worldRotation());
+    return f;
+}
+
+void addParticle(Fingerprint& f, const ParticleEmitter::Particle& p) {
+    f.Add(p.position);
+    f.Add(p.age);
+    f.Add(p.lifetime);
+    f.AddPlace(p.size);
+    f.AddPlace(p.rotation);
+}
+
+}  // namespace
+
+std::uint64_t LookOf(const DrawItem& item) {
+    Fingerprint f = drawerLook(item);
     switch (item.kind) {
         case DrawItem::Kind::None:
             break;
@@ -53,15 +71,20 @@ std::uint64_t LookOf(const DrawItem& item) {
             f.Add(emitter.color);
             f.Add(static_cast<std::uint64_t>(emitter.Particles().size()));
             for (const auto& p : emitter.Particles()) {
-                f.Add(p.position);
-                f.Add(p.age);
-                f.Add(p.lifetime);
-                f.AddPlace(p.size);
-                f.AddPlace(p.rotation);
+                addParticle(f, p);
             }
             break;
         }
     }
+    return f.Value();
+}
+
+std::uint64_t ParticleLookOf(const DrawItem& item, const ParticleEmitter::Particle& particle) {
+    const auto& emitter = static_cast<const ParticleEmitter&>(*item.component);
+    Fingerprint f = drawerLook(item);
+    f.Add(std::uint64_t{emitter.sprite.id});
+    f.Add(emitter.color);
+    addParticle(f, particle);
     return f.Value();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Math.h"
+#include "platform/ParticleEmitter.h"
 
 namespace platform {
 
@@ -60,6 +61,11 @@ private:
 
 // Everything that decides how one drawer looks, and where it stands in the drawing order.
 [[nodiscard]] std::uint64_t LookOf(const DrawItem& item);
+// Everything that decides how one of an emitter's particles looks: the emitter's particles are
+// told apart one by one, so that a burst spreading over the board changes only where its
+// particles are.
+[[nodiscard]] std::uint64_t ParticleLookOf(const DrawItem& item,
+                                           const ParticleEmitter::Particle& particle);
 
 // Everything about the screen and the camera that decides where the drawers land: a frame whose
 // screen look and drawers' looks are those of the frame on screen would draw the same pixels.

@@ -66,25 +66,17 @@ protected:
     // A real X11 window on a display of the test's own, drawn by SDL's OpenGL renderer (Mesa),
     // which keeps nothing across a present; the frame is read from the display, as shown.
     void OpenOpenGl() {
-        setLeaksChecked(false);
-        xvfb_ = std::make_unique<XvfbScreen>();
-        ASSERT_FALSE(xvfb_->DisplayName().empty()) << xvfb_->Failure();
-        set("DISPLAY", xvfb_->DisplayName().c_str());
-        set("SDL_VIDEODRIVER", "x11");
-        set("SDL_RENDER_DRIVER", "opengl");
-        set("SDL_AUDIODRIVER", "dummy");
-        open(platform::SdlOptions{.vsync = false});
-        ASSERT_EQ(sdl_->RendererName(), "opengl");
-        read_ = [this] {
-            int width = 0, height = 0;
-            std::vector<std::uint8_t> shown =
-                XvfbScreen::WindowPixels(sdl_->Window(), width, height);
-            EXPECT_EQ(width, sdl_->PixelWidth());
-            EXPECT_EQ(height, sdl_->PixelHeight());
-            return shown;
-        };
+        OpenX11("opengl");
         // Linear filtering of scaled pictures may round a shade apart where a cut falls.
         tolerance_ = 2;
+    }
+
+    // The same window drawn by SDL's software renderer on the window's own pixels, which are
+    // put on the display (X's shared memory, not through OpenGL) only where a frame changed:
+    // what the display shows must still be the whole frame.
+    void OpenX11Software() {
+        set("SDL_FRAMEBUFFER_ACCELERATION", "0");
+        OpenX11("software");
     }
 
     // A returning player's game: the top panel sliding in, taps and pulls with their popups,
@@ -120,6 +112,26 @@ private:
         sdl_ = std::make_unique<platform::SdlBackend>(BERRYKEEP_BUILD_ASSETS, options);
         ASSERT_TRUE(sdl_->IsOpen());
         afterFrame = [this] { check(); };
+    }
+
+    void OpenX11(const char* renderer) {
+        setLeaksChecked(false);
+        xvfb_ = std::make_unique<XvfbScreen>();
+        ASSERT_FALSE(xvfb_->DisplayName().empty()) << xvfb_->Failure();
+        set("DISPLAY", xvfb_->DisplayName().c_str());
+        set("SDL_VIDEODRIVER", "x11");
+        set("SDL_RENDER_DRIVER", renderer);
+        set("SDL_AUDIODRIVER", "dummy");
+        open(platform::SdlOptions{.vsync = false});
+        ASSERT_EQ(sdl_->RendererName(), renderer);
+        read_ = [this] {
+            int width = 0, height = 0;
+            std::vector<std::uint8_t> shown =
+                XvfbScreen::WindowPixels(sdl_->Window(), width, height);
+            EXPECT_EQ(width, sdl_->PixelWidth());
+            EXPECT_EQ(height, sdl_->PixelHeight());
+            return shown;
+        };
     }
 
     void check() {
@@ -171,6 +183,13 @@ private:
 
 TEST_F(PartialRedrawTest, OnTheSoftwareRendererAPartlyRedrawnFrameIsTheWholeFrame) {
     OpenSoftware();
+    if (!HasFatalFailure()) {
+        PlayAndCheck();
+    }
+}
+
+TEST_F(PartialRedrawTest, OnX11TheSoftwareRendererShowsOnlyWhatChangedAndTheWholeFrameIsShown) {
+    OpenX11Software();
     if (!HasFatalFailure()) {
         PlayAndCheck();
     }

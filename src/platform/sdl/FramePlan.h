@@ -18,6 +18,10 @@ namespace platform {
 struct ItemPlan {
     PixelRect bounds;  // empty: nothing of it shows
     bool whole = true;
+    // Its pixels are told apart piece by piece (an emitter's particles): the frame's looks hold
+    // one for each piece, and none for the drawer itself.
+    bool pieces = false;
+    std::size_t firstParticle = 0;  // where its particles' bounds start
     // An upright sprite copied from a picture made at its size on screen, at (x, y).
     bool copy = false;
     SdlTextures::SizedPicture picture;
@@ -30,9 +34,11 @@ struct ItemPlan {
 struct FramePlan {
     std::vector<DrawItem> items;
     std::vector<ItemPlan> plans;
+    // One for each item, in the items' order, then one for each piece of those drawn in pieces.
     std::vector<DrawnLook> looks;
     std::vector<DrawnLook> onScreen;
     std::vector<PixelRect> regions;
+    std::vector<PixelRect> particleBounds;  // every planned particle's, emitter by emitter
     std::vector<PixelRect> occluders;  // wholly opaque pictures nearer than what is planned now
     std::uint64_t screenLook = 0;      // the window's size and view, which every look depends on
 };

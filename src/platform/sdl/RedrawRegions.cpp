@@ -11,7 +11,7 @@ namespace {
 constexpr long kWholeShareNumerator = 3;
 constexpr long kWholeShareDenominator = 5;
 // A few regions at most: each one costs a pass over every drawer.
-constexpr std::size_t kMostRegions = 8;
+constexpr std::size_t kMostRegions = 16;
 
 std::vector<std::size_t> byLook(const std::vector<DrawnLook>& looks) {
     std::vector<std::size_t> order(looks.size());
@@ -26,26 +26,44 @@ long waste(const PixelRect& a, const PixelRect& b) {
     return a.Union(b).Area() - a.Area() - b.Area() + a.Intersection(b).Area();
 }
 
-// The regions so far. Each new one takes in every region it overlaps or could join at no cost.
-// Up to a limit of many they are kept apart; past it the new one joins the region that wastes
-// least with it, so each place added costs one pass over a bounded number of regions. At the
-// end the two whose union wastes least become one until few are left.
+// A join that wastes no more than this many pixels is cheaper than drawing a region more: each
+// region costs a pass over every drawer.
+constexpr long kFreeWaste = 512;
+
+// Pieces of `r` outside `cut` (which overlaps it): the bands above and below, and beside it.
+template <typename Out>
+void outside(const PixelRect& r, const PixelRect& cut, Out&& out) {
+    const int top = std::max(r.y, cut.y), bottom = std::min(r.Bottom(), cut.Bottom());
+    const PixelRect pieces[] = {{r.x, r.y, r.w, top - r.y},
+                                {r.x, bottom, r.w, r.Bottom() - bottom},
+                                {r.x, top, cut.x - r.x, bottom - top},
+                                {cut.Right(), top, r.Right() - cut.Right(), bottom - top}};
+    for (const PixelRect& piece : pieces) {
+        if (!piece.Empty()) {
+            out(piece);
+        }
+    }
+}
+
+// The regions so far, apart from one another. Of a new place only the parts outside every
+// region are added, so overlapping changes are drawn as their union and not as the box around
+// them; each part joins a region where that wastes next to nothing. A place that must not be
+// cut (a scaled drawer) takes in every region it overlaps. Up to a limit of many regions they
+// are kept apart; past it a new one joins the region that wastes least with it, so each place
+// added costs passes over a bounded number of regions. At the end the two whose union wastes
+// least become one until few are left.
 class Regions {
 public:
     explicit Regions(std::vector<PixelRect>& regions) : regions_(regions) {}
 
-    void Add(PixelRect r) {
-        for (std::size_t i = 0; i < regions_.size();) {
-            if (regions_[i].Overlaps(r) || waste(regions_[i], r) <= 0) {
-                r = r.Union(regions_[i]);
-                takeOut(i);
-                i = 0;  // the larger region may reach ones passed before
-            } else {
-                ++i;
-            }
+    void Add(PixelRect r, bool uncut = false) {
+        pending_.clear();
+        pending_.push_back(r);
+        while (!pending_.empty()) {
+            const PixelRect next = pending_.back();
+            pending_.pop_back();
+            place(next, uncut);
         }
-        regions_.push_back(r);
-        reduceTo(kMostKept);
     }
 
     void Finish() { reduceTo(kMostRegions); }
@@ -53,26 +71,124 @@ public:
 private:
     // Regions kept apart while places are added: many more than are drawn in the end, so the
     // choice of which to join is made with most of them in view.
-    static constexpr std::size_t kMostKept = 32;
+    static constexpr std::size_t kMostKept = 24;
+    // Pieces waiting to be placed; past this many a place joins what it overlaps instead.
+    static constexpr std::size_t kMostPending = 64;
 
+    void place(PixelRect r, bool uncut) {
+        if (uncut || pending_.size() >= kMostPending) {
+            absorb(r);
+            return;
+        }
+        // Only what no region holds yet is added: the parts outside one it overlaps are
+        // placed in its stead.
+        for (const PixelRect& region : regions_) {
+            if (region.Contains(r)) {
+                return;
+            }
+            if (region.Overlaps(r)) {
+                outside(r, region, [&](const PixelRect& piece) { pending_.push_back(piece); });
+                return;
+            }
+        }
+        // Apart from every region: it joins the nearest where that wastes next to nothing and
+        // the two together reach no other.
+        std::size_t best = regions_.size();
+        long least = kFreeWaste + 1;
+        for (std::size_t i = 0; i < regions_.size(); ++i) {
+            // Apart, so nothing of the two is counted twice.
+            if (const long w = regions_[i].Union(r).Area() - regions_[i].Area() - r.Area();
+                w < least) {
+                least = w;
+                best = i;
+            }
+        }
+        if (best < regions_.size()) {
+            const PixelRect joined = regions_[best].Union(r);
+            bool alone = true;
+            for (std::size_t i = 0; i < regions_.size() && alone; ++i) {
+                alone = i == best || !regions_[i].Overlaps(joined);
+            }
+            if (alone) {
+                regions_[best] = joined;
+                return;
+            }
+        }
+        keep(r);
+    }
+
+    // A place that must not be cut takes in every region it overlaps.
+    void absorb(PixelRect r) {
+        for (std::size_t i = 0; i < regions_.size();) {
+            if (regions_[i].Overlaps(r)) {
+                r = r.Union(regions_[i]);
+                takeOut(i);
+                i = 0;  // the larger region may reach ones passed before
+            } else {
+                ++i;
+            }
+        }
+        keep(r);
+    }
+
+    void keep(const PixelRect& r) {
+        if (regions_.size() < kMostKept) {
+            regions_.push_back(r);
+            return;
+        }
+        std::size_t best = 0;
+        for (std::size_t i = 1; i < regions_.size(); ++i) {
+            if (waste(regions_[i], r) < waste(regions_[best], r)) {
+                best = i;
+            }
+        }
+        const PixelRect joined = r.Union(regions_[best]);
+        takeOut(best);
+        absorb(joined);  // one region fewer, which takes in whatever it now overlaps
+    }
+
+    // Joins the two regions whose union wastes least until `most` are left. What each pair
+    // wastes is worked out once, and again only for the region a join makes.
     void reduceTo(std::size_t most) {
-        while (regions_.size() > most) {
-            std::size_t bestI = 0, bestJ = 1;
-            long best = waste(regions_[0], regions_[1]);
-            for (std::size_t i = 0; i < regions_.size(); ++i) {
-                for (std::size_t j = i + 1; j < regions_.size(); ++j) {
-                    if (const long w = waste(regions_[i], regions_[j]); w < best) {
-                        best = w;
+        const std::size_t n = regions_.size();
+        if (n <= most) {
+            return;
+        }
+        wastes_.assign(n * n, 0);
+        alive_.assign(n, true);
+        for (std::size_t i = 0; i < n; ++i) {
+            for (std::size_t j = i + 1; j < n; ++j) {
+                wastes_[i * n + j] = wastes_[j * n + i] = waste(regions_[i], regions_[j]);
+            }
+        }
+        for (std::size_t left = n; left > most; --left) {
+            std::size_t bestI = n, bestJ = n;
+            long best = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                for (std::size_t j = i + 1; j < n && alive_[i]; ++j) {
+                    if (alive_[j] && (bestI == n || wastes_[i * n + j] < best)) {
+                        best = wastes_[i * n + j];
                         bestI = i;
                         bestJ = j;
                     }
                 }
             }
-            const PixelRect joined = regions_[bestI].Union(regions_[bestJ]);
-            takeOut(bestJ);  // the later first, so the earlier keeps its place
-            takeOut(bestI);
-            regions_.push_back(joined);
+            regions_[bestI] = regions_[bestI].Union(regions_[bestJ]);
+            alive_[bestJ] = false;
+            for (std::size_t k = 0; k < n; ++k) {
+                if (alive_[k] && k != bestI) {
+                    wastes_[bestI * n + k] = wastes_[k * n + bestI] =
+                        waste(regions_[bestI], regions_[k]);
+                }
+            }
         }
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (alive_[i]) {
+                regions_[kept++] = regions_[i];
+            }
+        }
+        regions_.resize(kept);
     }
 
     void takeOut(std::size_t i) {
@@ -81,6 +197,9 @@ private:
     }
 
     std::vector<PixelRect>& regions_;
+    std::vector<PixelRect> pending_;
+    std::vector<long> wastes_;
+    std::vector<bool> alive_;
 };
 
 }  // namespace
@@ -102,6 +221,31 @@ PixelRect PixelsTouched(float x, float y, float width, float height, float degre
     const int right = static_cast<int>(std::ceil(cx + halfW)) + spare;
     const int bottom = static_cast<int>(std::ceil(cy + halfH)) + spare;
     return {left, top, right - left, bottom - top};
+}
+
+void PieceGroups::Add(std::uint64_t look, const PixelRect& bounds, bool whole) {
+    if (open_) {
+        const PixelRect joined = group_.bounds.Union(bounds);
+        const long pieces = piecesArea_ + bounds.Area();
+        if (joined.Area() - pieces <= std::max(kFreeWaste, pieces / 2)) {
+            group_.look = (group_.look ^ look) * 0x100000001B3ull;
+            group_.bounds = joined;
+            group_.whole = group_.whole || whole;
+            piecesArea_ = pieces;
+            return;
+        }
+        Finish();
+    }
+    group_ = {look, bounds, whole};
+    piecesArea_ = bounds.Area();
+    open_ = true;
+}
+
+void PieceGroups::Finish() {
+    if (open_) {
+        looks_.push_back(group_);
+        open_ = false;
+    }
 }
 
 bool PlanRedraw(const std::vector<DrawnLook>& before, const std::vector<DrawnLook>& now,
@@ -139,7 +283,7 @@ bool PlanRedraw(const std::vector<DrawnLook>& before, const std::vector<DrawnLoo
             const PixelRect seen = drawer.bounds.Intersection(view);
             for (const PixelRect& region : regions) {
                 if (region.Overlaps(seen) && !region.Contains(seen)) {
-                    merged.Add(seen);
+                    merged.Add(seen, true);
                     grew = true;
                     break;
                 }

@@ -16,6 +16,22 @@ struct DrawnLook {
     bool whole = false;
 };
 
+// Many small pieces of one drawer (an emitter's particles) as the looks of a few groups: each
+// piece joins the group before it while that group's box stays mostly made of its pieces, so a
+// burst is one look until it has spread apart, and telling frames apart stays cheap.
+class PieceGroups {
+public:
+    explicit PieceGroups(std::vector<DrawnLook>& looks) : looks_(looks) {}
+    void Add(std::uint64_t look, const PixelRect& bounds, bool whole);
+    void Finish();
+
+private:
+    std::vector<DrawnLook>& looks_;
+    DrawnLook group_;
+    long piecesArea_ = 0;
+    bool open_ = false;
+};
+
 // Where the frame must be drawn again to go from `before` to `now` (both far to near): around
 // every drawer that appeared, went or changed, where it was and where it is. Drawers that kept
 // their look keep their order, so drawing everything that touches these regions, clipped to

@@ -247,6 +247,30 @@ void SdlBackend::Stop(const AudioSource& source) {
     }
 }
 
+void SdlBackend::present(bool whole) {
+    if (frame_ != nullptr) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    }
+    if (whole || !keepsFrame_) {
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    // The software renderer draws on the window's own surface, and the window keeps what it
+    // showed (an uncovered window is drawn whole): only the regions drawn again are sent to it,
+    // so showing a frame costs what changed, not the whole window.
+    SDL_RenderFlush(renderer_);
+    presented_.clear();
+    for (const PixelRect& region : plan_->regions) {
+        presented_.push_back({region.x, region.y, region.w, region.h});
+    }
+    if (!presented_.empty() &&
+        SDL_UpdateWindowSurfaceRects(window_, presented_.data(),
+                                     static_cast<int>(presented_.size())) != 0) {
+        SDL_RenderPresent(renderer_);
+    }
+}
+
 bool SdlBackend::readFrame(std::vector<std::uint8_t>& pixels, int& width, int& height) {
     if (renderer_ == nullptr || !drawn_) {
         return false;

@@ -164,6 +164,8 @@ private:
     // Fills the frame's pixels in a colour, over anything drawn there before.
     void fill(const PixelRect& area, Rgb color);
     void drawWhole();
+    // Shows the frame: where the window keeps what it showed, only the regions drawn again.
+    void present(bool whole);
     void drawRegion(const PixelRect& region);
     // Whether this code lays the drawer on the frame itself (so it keeps to `clip_`), and the
     // part of it that it lays fully opaque there.
@@ -212,7 +214,8 @@ private:
     // The software renderer's own pixels while a frame is drawn, when this code may draw on
     // them itself; none otherwise.
     PixelRows direct_;
-    const Camera* camera_ = nullptr;  // while a frame is drawn
+    std::vector<SDL_Rect> presented_;  // the rectangles of the window a frame updates
+    const Camera* camera_ = nullptr;   // while a frame is drawn
     float lastRedrawnShare_ = 0;
 
     InputFeed feed_;

@@ -80,7 +80,7 @@ void SdlBackend::Draw(const Scene& scene) {
     const Camera::Viewport view = camera.View();
     Fingerprint frame = screen;
     for (std::size_t i = 0; i < count; ++i) {
-        plan.looks[i] = {LookOf(plan.items[i]), {}, true};
+        plan.looks[i] = {LookOf(plan.items[i]), {}, false};
         frame.Add(plan.looks[i].look);
     }
     lastFrameChanged_ = mustRedraw_ || !drawn_ || frame.Value() != lastFingerprint_;
@@ -101,10 +101,13 @@ void SdlBackend::Draw(const Scene& scene) {
     // a large opaque picture hides (the board under the start screen) is not either.
     plan.plans.resize(count);
     plan.occluders.clear();
+    plan.particleBounds.clear();
     for (std::size_t i = count; i-- > 0;) {
         plan.plans[i] = planItem(plan.items[i], camera);
-        plan.looks[i].bounds = plan.plans[i].bounds;
-        plan.looks[i].whole = plan.plans[i].whole;
+        if (!plan.plans[i].pieces) {
+            plan.looks[i].bounds = plan.plans[i].bounds;
+            plan.looks[i].whole = plan.plans[i].whole;
+        }
     }
     camera_ = &camera;
     cores_.clear();  // worked out as the first region is drawn
@@ -129,11 +132,7 @@ void SdlBackend::Draw(const Scene& scene) {
 
     SDL_RenderSetClipRect(renderer_, nullptr);
     texts_->EndFrame();
-    if (frame_ != nullptr) {
-        SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
-    }
-    SDL_RenderPresent(renderer_);
+    present(whole);
     drawn_ = true;
 }
 
@@ -300,10 +299,14 @@ void SdlBackend::drawItem(const DrawItem& item, const ItemPlan& plan, const Came
         case DrawItem::Kind::Particles: {
             const auto& emitter = static_cast<const ParticleEmitter&>(*item.component);
             const PictureId picture = ParticlePicture(emitter);
-            for (const ParticleEmitter::Particle& p : emitter.Particles()) {
+            const std::vector<ParticleEmitter::Particle>& particles = emitter.Particles();
+            for (std::size_t k = 0; k < particles.size(); ++k) {
+                const ParticleEmitter::Particle& p = particles[k];
                 const Color tint = ParticleTint(emitter.color, p);
                 SDL_Rect target{};
-                if (tint.a <= 0) {
+                // Each particle was planned as a piece of its own: those that miss the place
+                // drawn now are passed over.
+                if (tint.a <= 0 || !plan_->particleBounds[plan.firstParticle + k].Overlaps(clip_)) {
                     continue;
                 }
                 const SdlTextures::SizedPicture turned = turnedParticle(picture, p, camera, target);

@@ -132,24 +132,40 @@ ItemPlan SdlBackend::planItem(const DrawItem& item, const Camera& camera) {
             break;
         }
         case DrawItem::Kind::Particles: {
+            // The particles are pieces of their own, in groups of those close together (a
+            // burst): where they were and where they are are drawn again, not the box around
+            // every burst of the emitter.
             const auto& emitter = static_cast<const ParticleEmitter&>(*item.component);
             const PictureId picture = ParticlePicture(emitter);
+            plan.pieces = true;
+            plan.whole = false;
+            plan.firstParticle = plan_->particleBounds.size();
+            const std::size_t firstLook = plan_->looks.size();
+            PieceGroups groups(plan_->looks);
             for (const ParticleEmitter::Particle& p : emitter.Particles()) {
                 PixelRect where =
                     Touched(Centred({p.size, p.size}), PlacementOf(p), camera, pixelHeight_);
+                bool whole = true;
                 if (where.Overlaps(view_)) {
                     SDL_Rect target{};
                     const SdlTextures::SizedPicture turned =
                         turnedParticle(picture, p, camera, target);
                     if (turned.texture != nullptr || turned.pixels != nullptr) {
+                        // Copied pixel for pixel, so it can be cut at a region's edge.
                         where = {target.x, target.y, target.w, target.h};
+                        whole = false;
                     }
                 }
                 plan.bounds = plan.bounds.Union(where);
+                plan_->particleBounds.push_back(where);
+                groups.Add(ParticleLookOf(item, p), where, whole);
             }
-            if (plan.bounds.Overlaps(view_)) {
-                plan.texture = textures_->Get(picture);
+            groups.Finish();
+            if (!plan.bounds.Overlaps(view_) || hidden(plan.bounds)) {
+                plan_->looks.resize(firstLook);  // nothing of it is drawn
+                return {};
             }
+            plan.texture = textures_->Get(picture);
             break;
         }
     }

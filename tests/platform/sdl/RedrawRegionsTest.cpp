@@ -34,11 +34,16 @@ TEST(RedrawRegionsTest, OnlyWhatCameWentOrChangedIsDrawnAgain) {
          {still, {4, {400, 800, 30, 30}, false}},
          true,
          {{10, 700, 20, 20}, {400, 800, 30, 30}}},
-        {"overlapping places become one region",
+        {"places a little apart become one region",
+         {{2, {0, 0, 50, 50}, false}},
+         {{3, {4, 4, 50, 50}, false}},
+         true,
+         {{0, 0, 54, 54}}},
+        {"places far apart that overlap are drawn as their union, not the box around them",
          {{2, {0, 0, 50, 50}, false}},
          {{3, {25, 25, 50, 50}, false}},
          true,
-         {{0, 0, 75, 75}}},
+         {{0, 0, 50, 50}, {50, 25, 25, 25}, {25, 50, 50, 25}}},
         {"a region touching a whole drawer takes all of it",
          {turning, {2, {340, 340, 10, 10}, false}},
          {turning},
@@ -79,13 +84,47 @@ TEST(RedrawRegionsTest, OnlyWhatCameWentOrChangedIsDrawnAgain) {
     }
 }
 
+// An emitter's particles as looks: a burst close together is one, bursts apart are one each,
+// and a scaled particle makes its group one that is drawn whole.
+TEST(RedrawRegionsTest, ParticlesCloseTogetherAreOneLookAndBurstsApartAreTwo) {
+    std::vector<DrawnLook> looks;
+    PieceGroups groups(looks);
+    for (int i = 0; i < 6; ++i) {
+        groups.Add(static_cast<std::uint64_t>(i + 1), {100 + i * 3, 100 + i * 2, 12, 12}, false);
+    }
+    groups.Add(7, {400, 800, 12, 12}, false);
+    groups.Add(8, {404, 806, 12, 12}, true);
+    groups.Finish();
+    ASSERT_EQ(looks.size(), 2u);
+    EXPECT_EQ(looks[0].bounds, (PixelRect{100, 100, 27, 22}));
+    EXPECT_FALSE(looks[0].whole);
+    EXPECT_EQ(looks[1].bounds, (PixelRect{400, 800, 16, 18}));
+    EXPECT_TRUE(looks[1].whole);
+
+    // A particle that moved changes its group's look; the same particles give the same look.
+    std::vector<DrawnLook> again;
+    PieceGroups same(again);
+    same.Add(1, {100, 100, 12, 12}, false);
+    same.Add(2, {103, 102, 12, 12}, false);
+    same.Finish();
+    std::vector<DrawnLook> moved;
+    PieceGroups other(moved);
+    other.Add(1, {100, 100, 12, 12}, false);
+    other.Add(9, {104, 102, 12, 12}, false);
+    other.Finish();
+    ASSERT_EQ(again.size(), 1u);
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_NE(again[0].look, moved[0].look);
+}
+
 // Sets of changed drawers, each where it was and where it is, made the same way every run.
 struct RegionSet {
     const char* what;
     int count, spread, size, wholeEvery;
     std::uint32_t seed;
     bool partly;
-    long area;  // the area the frame draws again, as merging gave it before it was made linear
+    long area;     // at most the area drawn again when every overlap joined into one box
+    double slack;  // and at most this many times the area that changed (0: not asked)
 };
 
 void makeSet(const RegionSet& set, std::vector<DrawnLook>& before, std::vector<DrawnLook>& now) {
@@ -106,12 +145,15 @@ void makeSet(const RegionSet& set, std::vector<DrawnLook>& before, std::vector<D
 
 TEST(RedrawRegionsTest, ManyChangesMergeIntoFewRegionsCoveringEveryChange) {
     const RegionSet sets[] = {
-        {"a tile and its neighbours changed", 6, 200, 100, 0, 1, true, 66937},
-        {"a burst of particles over a tile", 30, 120, 14, 0, 2, true, 14507},
-        {"berries flying in a stream, turning", 24, 500, 20, 2, 3, true, 65052},
-        {"changes over all the board", 40, 540, 60, 0, 4, true, 200093},
-        {"small changes everywhere: cheaper drawn whole", 100, 900, 6, 0, 5, false, 0},
-        {"scaled drawers among many changes", 60, 700, 40, 4, 6, true, 226106},
+        {"a tile and its neighbours changed", 6, 200, 100, 0, 1, true, 66937, 1.05},
+        {"a burst of particles over a tile", 30, 120, 14, 0, 2, true, 14507, 1.5},
+        // Half of them scaled, which are drawn whole or not at all.
+        {"berries flying in a stream, turning", 24, 500, 20, 2, 3, true, 65052, 3.2},
+        {"changes over all the board", 40, 540, 60, 0, 4, true, 200093, 1.6},
+        // Too many and too far apart for few regions to hold them tightly, yet less than
+        // drawing the whole view.
+        {"small changes everywhere", 100, 900, 6, 0, 5, true, 311040, 0},
+        {"scaled drawers among many changes", 60, 700, 40, 4, 6, true, 226106, 1.9},
     };
     for (const RegionSet& set : sets) {
         std::vector<DrawnLook> before, now;
@@ -121,7 +163,7 @@ TEST(RedrawRegionsTest, ManyChangesMergeIntoFewRegionsCoveringEveryChange) {
         if (!set.partly) {
             continue;
         }
-        EXPECT_LE(regions.size(), 8u) << set.what;
+        EXPECT_LE(regions.size(), 16u) << set.what;
         long area = 0;
         std::vector<bool> drawn(static_cast<std::size_t>(kView.Area()), false);
         for (const PixelRect& r : regions) {
@@ -132,7 +174,25 @@ TEST(RedrawRegionsTest, ManyChangesMergeIntoFewRegionsCoveringEveryChange) {
                 }
             }
         }
-        EXPECT_EQ(area, set.area) << set.what;
+        std::vector<bool> changed(static_cast<std::size_t>(kView.Area()), false);
+        for (const std::vector<DrawnLook>* looks : {&before, &now}) {
+            for (const DrawnLook& look : *looks) {
+                const PixelRect seen = look.bounds.Intersection(kView);
+                for (int y = seen.y; y < seen.Bottom(); ++y) {
+                    for (int x = seen.x; x < seen.Right(); ++x) {
+                        changed[static_cast<std::size_t>(y * kView.w + x)] = true;
+                    }
+                }
+            }
+        }
+        long changedArea = 0;
+        for (const bool c : changed) {
+            changedArea += c ? 1 : 0;
+        }
+        EXPECT_LE(area, set.area) << set.what;
+        EXPECT_TRUE(set.slack == 0 ||
+                    static_cast<double>(area) <= set.slack * static_cast<double>(changedArea))
+            << set.what;
         // Every place a drawer left or took is drawn again, and a scaled one all of it.
         for (const std::vector<DrawnLook>* looks : {&before, &now}) {
             for (const DrawnLook& look : *looks) {
