@@ -61,7 +61,17 @@ async function firstFrame(address, mark) {
     return entry ? entry.startTime : false;
   }, mark, { timeout: 30000, polling: 10 });
   const ms = await at.jsonValue();
-  return { context, page, ms };
+  // The page's own steps on the way (the game marks them), and when the page had run its script.
+  const steps = await page.evaluate(() => {
+    const marks = {};
+    for (const entry of performance.getEntriesByType('mark')) {
+      marks[entry.name] = entry.startTime;
+    }
+    const navigation = performance.getEntriesByType('navigation')[0];
+    marks['page script run'] = navigation ? navigation.domInteractive : NaN;
+    return marks;
+  });
+  return { context, page, ms, steps };
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -155,10 +165,16 @@ try {
 
   const game = [];
   const plain = [];
+  const steps = {};
   for (let round = 0; round < 9; ++round) {
     for (const [list, address, mark] of [[game, url, 'berrykeep-first-frame'], [plain, `${url}bare.html`, 'bare-first-frame']]) {
       const run = await firstFrame(address, mark);
       list.push(run.ms);
+      if (list === game) {
+        for (const [name, at] of Object.entries(run.steps)) {
+          (steps[name] ||= []).push(at);
+        }
+      }
       await run.context.close();
     }
   }
@@ -185,6 +201,21 @@ try {
   console.log(`still start screen by process, % of a core: ${JSON.stringify(gameIdle.kinds)}; ` +
     `suspended: ${JSON.stringify(silentIdle.kinds)}; pad player: ${JSON.stringify(padIdle.kinds)}; ` +
     `bare page: ${JSON.stringify(bareIdle.kinds)}`);
+  // The game's way to its first frame, each step's median time from navigation.
+  const way = [
+    ['page script run', "the page's script has run (the files asked for, the WebGL context made)"],
+    ['berrykeep-data', 'the data is in'],
+    ['berrykeep-code', 'the code starts'],
+    ['berrykeep-started', "the game's start is done (its JavaScript run, the runtime, the scene)"],
+    ['berrykeep-pictures', "the start screen's pictures are decoded"],
+    ['berrykeep-first-frame', 'the first frame is drawn'],
+  ];
+  console.log('\nthe first frame, step by step (median ms from navigation):');
+  for (const [name, what] of way) {
+    if (steps[name]) {
+      console.log(`  ${median(steps[name]).toFixed(0).padStart(5)}  ${what}`);
+    }
+  }
   console.log(`(${os.cpus().length} cores; first frames: game ${game.map((v) => v.toFixed(0)).join(' ')}, ` +
     `bare ${plain.map((v) => v.toFixed(0)).join(' ')})`);
 } finally {
