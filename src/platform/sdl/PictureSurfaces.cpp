@@ -188,6 +188,30 @@ std::uint32_t straightened(std::uint32_t p) {
     return a << 24 | channel(16) | channel(8) | channel(0);
 }
 
+// Narrows [first, end) to the steps x at which start + x * step lies in [low, high), with a step
+// to spare at each end.
+void narrowToRun(std::int32_t start, std::int32_t step, std::int64_t low, std::int64_t high,
+                 int& first, int& end) {
+    if (step == 0) {
+        if (start < low || start >= high) {
+            end = first;
+        }
+        return;
+    }
+    std::int64_t a = (low - start) / step, b = (high - start) / step;
+    if (a > b) {
+        std::swap(a, b);
+    }
+    const std::int64_t from = std::max<std::int64_t>(first, a - 1);
+    const std::int64_t to = std::min<std::int64_t>(end, b + 2);
+    if (to <= from) {
+        end = first;  // nothing of the row
+        return;
+    }
+    first = static_cast<int>(from);
+    end = static_cast<int>(to);
+}
+
 }  // namespace
 
 SDL_Surface* TurnedSurface(SDL_Surface* source, float degrees, bool premultiplied) {
@@ -228,13 +252,18 @@ SDL_Surface* TurnedSurface(ConstPixelRows source, float degrees, bool premultipl
                                               static_cast<std::ptrdiff_t>(y) * canvas->pitch);
         const float dx = 0.5f - cw / 2.0f;
         const float dy = static_cast<float>(y) + 0.5f - ch / 2.0f;
-        std::int32_t u = fixed(dx * c + dy * s + w / 2.0f - 0.5f);
-        std::int32_t v = fixed(-dx * s + dy * c + h / 2.0f - 0.5f);
-        for (int x = 0; x < cw; ++x, u += du, v += dv) {
+        const std::int32_t u0 = fixed(dx * c + dy * s + w / 2.0f - 0.5f);
+        const std::int32_t v0 = fixed(-dx * s + dy * c + h / 2.0f - 0.5f);
+        // The canvas is clear already: only the run of the row that falls on the picture, or
+        // within a pixel of it, is worked out.
+        int first = 0, end = cw;
+        narrowToRun(u0, du, -65536, w * 65536, first, end);
+        narrowToRun(v0, dv, -65536, h * 65536, first, end);
+        std::int32_t u = u0 + first * du, v = v0 + first * dv;
+        for (int x = first; x < end; ++x, u += du, v += dv) {
             const std::int32_t x0 = u >> 16, y0 = v >> 16;  // rounded down, also below zero
             if (x0 < -1 || y0 < -1 || x0 >= w || y0 >= h) {
-                row[x] = 0;
-                continue;
+                continue;  // the run's ends, where rounding may fall either side
             }
             const std::uint32_t* at =
                 padded.data() + static_cast<std::ptrdiff_t>(y0 + 1) * pw + (x0 + 1);
