@@ -517,11 +517,6 @@ def arrow(direction):
 RANGE_INSET = 2
 RANGE_RADIUS = 20
 RANGE_RIM_WIDTH = 6
-# How far a rim runs on past its cell where the area goes on, so that it meets the next cell's rim
-# in an inside corner, which lies in a cell neither of them is drawn in: to the far edge of that
-# rim, less the 2 units by which the game draws the pictures larger than its cells are apart. Its
-# pictures have that much room around the cell.
-RANGE_REACH = RANGE_INSET + RANGE_RIM_WIDTH - 2
 # The covered area is a gold mat under the tiles, showing in the gaps around them, in the gold of
 # the homes' score. No gold stands out against the light ground and the tan tiles by itself, so the
 # area's outline is a near-black brown rim, which has well over 3 : 1 contrast against both and
@@ -537,29 +532,24 @@ RANGE_ENTRIES = {
 }
 
 
-def range_shape(entry):
-    """The covered sides of an entry and its mat's corners: (left, up, right, down), the mat's
-    edges and the radius of each corner, top-left first."""
+def range_sprite(entry):
+    if entry == 0:
+        # An uncovered cell: nothing to draw.
+        return svg(128, 128, "")
     covered = RANGE_ENTRIES[entry]
     left, up, right, down = ("L" in covered, "U" in covered, "R" in covered, "D" in covered)
     d_in, r = RANGE_INSET, RANGE_RADIUS
     # A covered side runs to the cell's edge to meet its neighbour's mat; an open side stops
     # short, so the gap to the next area shows the ground.
-    edges = (0 if left else d_in, 0 if up else d_in, 128 if right else 128 - d_in,
-             128 if down else 128 - d_in)
+    x0 = 0 if left else d_in
+    x1 = 128 if right else 128 - d_in
+    y0 = 0 if up else d_in
+    y1 = 128 if down else 128 - d_in
     # a corner is rounded only where both its sides are open
-    radii = (r if not left and not up else 0, r if not right and not up else 0,
-             r if not right and not down else 0, r if not left and not down else 0)
-    return (left, up, right, down), edges, radii
-
-
-def range_sprite(entry):
-    """The mat of a covered cell. Its rim is a picture of its own, drawn over every cell's mat, so
-    that a neighbour's mat never covers the piece of rim that runs into it."""
-    if entry == 0:
-        # An uncovered cell: nothing to draw.
-        return svg(128, 128, "")
-    _, (x0, y0, x1, y1), (r_tl, r_tr, r_br, r_bl) = range_shape(entry)
+    r_tl = r if not left and not up else 0
+    r_tr = r if not right and not up else 0
+    r_br = r if not right and not down else 0
+    r_bl = r if not left and not down else 0
 
     def arc(rad, x, y):
         return f" A{rad},{rad} 0 0 1 {f(x)},{f(y)}" if rad else ""
@@ -567,37 +557,39 @@ def range_sprite(entry):
     d = (f"M{f(x0 + r_tl)},{f(y0)} H{f(x1 - r_tr)}{arc(r_tr, x1, y0 + r_tr)} "
          f"V{f(y1 - r_br)}{arc(r_br, x1 - r_br, y1)} H{f(x0 + r_bl)}{arc(r_bl, x0, y1 - r_bl)} "
          f"V{f(y0 + r_tl)}{arc(r_tl, x0 + r_tl, y0)} Z")
-    return svg(128, 128, path(d, RANGE_FILL, stroke=None))
+    body = path(d, RANGE_FILL, stroke=None)
 
-
-def range_rim(entry):
-    """The rim of a covered cell, along its open sides only, so that one home's range and the
-    union of several read as one outlined area. It is drawn half a stroke inside the mat's edge,
-    and where the area goes on past the cell's corner, on into the next cell."""
-    (left, up, right, down), (x0, y0, x1, y1), (r_tl, r_tr, r_br, r_bl) = range_shape(entry)
-    k = RANGE_RIM_WIDTH / 2
+    # The rim runs along the open sides only, so one home's range and the union of several read
+    # as one outlined area. It is drawn half a stroke inside the mat's edge.
+    k = RANGE_RIM_WIDTH // 2
     xa, xb, ya, yb = x0 + k, x1 - k, y0 + k, y1 - k
-    lo, hi = -RANGE_REACH, 128 + RANGE_REACH
     ra = lambda rad: max(rad - k, 0)
     sides = []
     if not up:
-        sides.append(f"M{f(xa + ra(r_tl) if r_tl else lo)},{f(ya)} H{f(xb - ra(r_tr) if r_tr else hi)}")
+        sides.append(f"M{f(xa + ra(r_tl) if r_tl else x0)},{f(ya)} H{f(xb - ra(r_tr) if r_tr else x1)}")
     if not right:
-        sides.append(f"M{f(xb)},{f(ya + ra(r_tr) if r_tr else lo)} V{f(yb - ra(r_br) if r_br else hi)}")
+        sides.append(f"M{f(xb)},{f(ya + ra(r_tr) if r_tr else y0)} V{f(yb - ra(r_br) if r_br else y1)}")
     if not down:
-        sides.append(f"M{f(xb - ra(r_br) if r_br else hi)},{f(yb)} H{f(xa + ra(r_bl) if r_bl else lo)}")
+        sides.append(f"M{f(xb - ra(r_br) if r_br else x1)},{f(yb)} H{f(xa + ra(r_bl) if r_bl else x0)}")
     if not left:
-        sides.append(f"M{f(xa)},{f(yb - ra(r_bl) if r_bl else hi)} V{f(ya + ra(r_tl) if r_tl else lo)}")
-    for rad, sx, sy, ex, ey in (
-            (r_tl, xa, ya + ra(r_tl), xa + ra(r_tl), ya),
-            (r_tr, xb - ra(r_tr), ya, xb, ya + ra(r_tr)),
-            (r_br, xb, yb - ra(r_br), xb - ra(r_br), yb),
-            (r_bl, xa + ra(r_bl), yb, xa, yb - ra(r_bl))):
+        sides.append(f"M{f(xa)},{f(yb - ra(r_bl) if r_bl else y1)} V{f(ya + ra(r_tl) if r_tl else y0)}")
+    for rad, cx, cy, sx, sy, ex, ey in (
+            (r_tl, 0, 0, xa, ya + ra(r_tl), xa + ra(r_tl), ya),
+            (r_tr, 0, 0, xb - ra(r_tr), ya, xb, ya + ra(r_tr)),
+            (r_br, 0, 0, xb, yb - ra(r_br), xb - ra(r_br), yb),
+            (r_bl, 0, 0, xa + ra(r_bl), yb, xa, yb - ra(r_bl))):
         if rad:
             sides.append(f"M{f(sx)},{f(sy)} A{f(ra(rad))},{f(ra(rad))} 0 0 1 {f(ex)},{f(ey)}")
-    body = "".join(path(side, "none", RANGE_RIM, RANGE_RIM_WIDTH, cap="butt") for side in sides)
-    size = 128 + 2 * RANGE_REACH
-    return svg(size, size, group(body, f"translate({RANGE_REACH} {RANGE_REACH})"))
+    for side in sides:
+        body += path(side, "none", RANGE_RIM, RANGE_RIM_WIDTH, cap="butt")
+    return svg(128, 128, body)
+
+
+def range_stub():
+    """A piece of rim, which the game draws over every cell's mat to close an inside corner of the
+    outline: there two cells' rims meet in the corner of a third cell, neither of them drawn in it,
+    and that cell's mat would cover a picture of theirs. The game sizes and places it."""
+    return svg(8, 8, rect(0, 0, 8, 8, 0, RANGE_RIM, stroke=None))
 
 
 def range_hit():
@@ -974,9 +966,7 @@ def sprites():
         s[f"arrow_{d}"] = arrow(d)
     for m in range(17):
         s[f"range_{m}"] = range_sprite(m)
-    # a cell covered on all four sides has no rim
-    for m in range(1, 16):
-        s[f"range_rim_{m}"] = range_rim(m)
+    s["range_stub"] = range_stub()
     s["range_hit"] = range_hit()
     s["hand"] = hand()
     s["highlight"] = highlight()

@@ -127,9 +127,9 @@ void RegisterTileTemplates(FieldManager& manager, const Tuning& tuning) {
                           }};
 
     const auto range = tuning.Texts("range");
-    const auto rims = tuning.Texts("rangeRim");
+    const std::string stub = tuning.Text("rangeStub", "");
     manager.humanAreaTemplate = {
-        "HumanArea", [range, rims](Scene& s) -> SceneObject& {
+        "HumanArea", [range, stub](Scene& s) -> SceneObject& {
             SceneObject& root = s.CreateObject("HumanArea");
             auto& area = root.AddComponent<HumanArea>();
             for (std::size_t i = 0; i < range.size(); ++i) {
@@ -138,14 +138,27 @@ void RegisterTileTemplates(FieldManager& manager, const Tuning& tuning) {
                                                   {0, 0, 0}, {1.27f, 1.27f});
                 shape.color.a = 1.0f;
                 shape.gameObject().SetActive(i == 0);
-                if (i < rims.size() && !rims[i].empty()) {
-                    // Over every cell's mat; its picture has 6 units of room around the cell's
-                    // 128, for the rim that runs on into the next cell.
-                    SpriteDrawer& rim = SpriteChild(shape.gameObject(), "Rim", rims[i], {0, 0, 0},
-                                                    {1.27f * 140 / 128, 1.27f * 140 / 128});
-                    rim.sortingOrder = shape.sortingOrder + 1;
-                }
                 area.texVars.emplace_back(&shape.gameObject());
+            }
+            if (!stub.empty()) {
+                // In the shapes' 128 units a cell: a side's rim lies 2 to 8 units inside its
+                // edge, and a piece runs on from 2 units inside the neighbouring side's edge to 6
+                // beyond it, where the next cell's rim ends (the shapes overlap by 2 units).
+                constexpr float unit = 1.27f / 128;
+                constexpr float outwards[4][2] = {{-1, 0}, {0, 1}, {1, 0}, {0, -1}};
+                for (int side = 0; side < 4; ++side) {
+                    for (const int beside : HumanArea::kBeside[side]) {
+                        const float* n = outwards[side];
+                        const float* a = outwards[beside];
+                        SpriteDrawer& piece = SpriteChild(
+                            root, "CornerPiece", stub,
+                            {(59 * n[0] + 66 * a[0]) * unit, (59 * n[1] + 66 * a[1]) * unit, 0},
+                            {(n[0] != 0 ? 6 : 8) * unit, (n[0] != 0 ? 8 : 6) * unit});
+                        piece.sortingOrder = 1;
+                        piece.gameObject().SetActive(false);
+                        area.cornerPieces.emplace_back(&piece.gameObject());
+                    }
+                }
             }
             return root;
         }};

@@ -89,4 +89,12 @@ void HumanArea::UpdateTexture(int damageOnItself, const std::vector<bool>& dirs)
     }
     show(chosen, true);
     shownEntry = chosen;
+    // A shape stands for one set of covered neighbours, so the pieces change only with it.
+    for (std::size_t piece = 0; piece < cornerPieces.size() && piece < 8; ++piece) {
+        if (platform::SceneObject* object = cornerPieces[piece].get()) {
+            const auto side = piece / 2;
+            const auto beside = static_cast<std::size_t>(kBeside[side][piece % 2]);
+            object->SetActive(chosen > 0 && !dirs[side] && dirs[beside]);
+        }
+    }
 }

@@ -18,6 +18,15 @@ public:
     // Entry 0 is an uncovered cell, 1 to 16 a covered cell by the shape of its covered neighbours
     // (16: all four covered).
     std::vector<platform::Handle<platform::SceneObject>> texVars;
+    // Pieces of outline drawn over every cell's mat, where an open side's rim runs on into the
+    // next cell to turn an inside corner: in that cell its mat would cover them. Two a side (left,
+    // up, right, down), towards its first and its second neighbouring side in that order; each
+    // shows where its side is open and that neighbouring side covered. Optional.
+    std::vector<platform::Handle<platform::SceneObject>> cornerPieces;
+
+    // The neighbouring sides of a side, in the order of `cornerPieces`: left and up and right and
+    // down are 0 to 3.
+    static constexpr int kBeside[4][2] = {{1, 3}, {0, 2}, {1, 3}, {0, 2}};
 
     // `dirs` tells which neighbours are covered: left, up, right, down.
     void UpdateTexture(int damageOnItself, const std::vector<bool>& dirs);
