@@ -205,9 +205,14 @@ private:
     std::unique_ptr<FramePlan> plan_;
     PixelRect view_;  // the letter-boxed view of the frame being drawn
     PixelRect clip_;  // where drawing may touch now
-    // The solid middle of every drawer of the frame being drawn; those in the region being
-    // drawn, and whose they are.
-    std::vector<PixelRect> cores_;
+    // The drawers of the frame being drawn that show: where, their solid middle, and which
+    // they are; then the solid middles in the region being drawn, and whose they are.
+    struct Shown {
+        PixelRect bounds, core;
+        std::size_t index;
+    };
+    std::vector<Shown> shown_;
+    bool shownMade_ = false;
     std::vector<PixelRect> covers_;
     std::vector<std::size_t> coverOf_;
     Uncovered uncovered_;

@@ -110,7 +110,7 @@ void SdlBackend::Draw(const Scene& scene) {
         }
     }
     camera_ = &camera;
-    cores_.clear();  // worked out as the first region is drawn
+    shownMade_ = false;  // worked out as the first region is drawn
     const bool whole = mustRedraw_ || !drawn_ || newTarget || screen.Value() != plan.screenLook ||
                        !PlanRedraw(plan.onScreen, plan.looks, view_, plan.regions);
     mustRedraw_ = false;
@@ -182,20 +182,26 @@ void SdlBackend::drawRegion(const PixelRect& region) {
     constexpr long kLeastCover = 256;
     // A small picture costs less to draw whole than to cut around what covers it.
     constexpr long kLeastCut = 1024;
-    if (cores_.size() != plan.items.size()) {
-        cores_.resize(plan.items.size());
+    if (!shownMade_) {
+        // Once a frame: what shows, with its place and solid middle, side by side, so that
+        // each region goes through them quickly.
+        shown_.clear();
         for (std::size_t i = 0; i < plan.items.size(); ++i) {
-            cores_[i] = opaqueCore(plan.items[i], plan.plans[i]);
+            if (!plan.plans[i].bounds.Empty()) {
+                shown_.push_back(
+                    {plan.plans[i].bounds, opaqueCore(plan.items[i], plan.plans[i]), i});
+            }
         }
+        shownMade_ = true;
     }
     covers_.clear();
     coverOf_.clear();
-    for (std::size_t i = 0; i < plan.items.size(); ++i) {
-        if (plan.plans[i].bounds.Overlaps(region)) {
-            const PixelRect core = cores_[i].Intersection(region);
+    for (std::size_t s = 0; s < shown_.size(); ++s) {
+        if (shown_[s].bounds.Overlaps(region)) {
+            const PixelRect core = shown_[s].core.Intersection(region);
             if (core.Area() >= kLeastCover) {
                 covers_.push_back(core);
-                coverOf_.push_back(i);
+                coverOf_.push_back(s);
             }
         }
     }
@@ -205,15 +211,16 @@ void SdlBackend::drawRegion(const PixelRect& region) {
         fill(part, kBackground);
     }
     std::size_t nearer = 0;  // the first cover of a drawer nearer than this one
-    for (std::size_t i = 0; i < plan.items.size(); ++i) {
-        const ItemPlan& item = plan.plans[i];
-        if (!item.bounds.Overlaps(region)) {
+    for (std::size_t s = 0; s < shown_.size(); ++s) {
+        if (!shown_[s].bounds.Overlaps(region)) {
             continue;
         }
-        while (nearer < coverOf_.size() && coverOf_[nearer] <= i) {
+        const std::size_t i = shown_[s].index;
+        const ItemPlan& item = plan.plans[i];
+        while (nearer < coverOf_.size() && coverOf_[nearer] <= s) {
             ++nearer;
         }
-        const PixelRect area = item.bounds.Intersection(region);
+        const PixelRect area = shown_[s].bounds.Intersection(region);
         if (nearer == covers_.size() || area.Area() < kLeastCut ||
             !laidByThisCode(plan.items[i], item)) {
             // SDL's drawing keeps to the region only.
