@@ -125,8 +125,10 @@ void BM_PlanRedraw(benchmark::State& state) {
     };
     for (int i = 0; i < changed; ++i) {
         const platform::PixelRect at{next(520), next(940), 4 + next(12), 4 + next(12)};
-        before.push_back({static_cast<std::uint64_t>(i), at, i % 5 == 0});
-        now.push_back({static_cast<std::uint64_t>(i + changed), at, i % 5 == 0});
+        before.push_back(
+            {static_cast<std::uint64_t>(i), at, i % 5 == 0, static_cast<std::uint64_t>(i)});
+        now.push_back({static_cast<std::uint64_t>(i + changed), at, i % 5 == 0,
+                       static_cast<std::uint64_t>(i)});
     }
     std::vector<platform::PixelRect> regions;
     for (auto _ : state) {

@@ -29,6 +29,9 @@ long waste(const PixelRect& a, const PixelRect& b) {
 // A join that wastes no more than this many pixels is cheaper than drawing a region more: each
 // region costs a pass over every drawer.
 constexpr long kFreeWaste = 512;
+// At the end, two regions whose union wastes no more than this are drawn as one, however few
+// there are: a region costs about as much as drawing this many pixels more.
+constexpr long kWorthJoining = 2048;
 
 // Pieces of `r` outside `cut` (which overlaps it): the bands above and below, and beside it.
 template <typename Out>
@@ -51,7 +54,7 @@ void outside(const PixelRect& r, const PixelRect& cut, Out&& out) {
 // cut (a scaled drawer) takes in every region it overlaps. Up to a limit of many regions they
 // are kept apart; past it a new one joins the region that wastes least with it, so each place
 // added costs passes over a bounded number of regions. At the end the two whose union wastes
-// least become one until few are left.
+// least become one until few are left and no join is worth its waste.
 class Regions {
 public:
     explicit Regions(std::vector<PixelRect>& regions) : regions_(regions) {}
@@ -151,7 +154,7 @@ private:
     // wastes is worked out once, and again only for the region a join makes.
     void reduceTo(std::size_t most) {
         const std::size_t n = regions_.size();
-        if (n <= most) {
+        if (n < 2) {
             return;
         }
         wastes_.assign(n * n, 0);
@@ -161,7 +164,7 @@ private:
                 wastes_[i * n + j] = wastes_[j * n + i] = waste(regions_[i], regions_[j]);
             }
         }
-        for (std::size_t left = n; left > most; --left) {
+        for (std::size_t left = n; left > 1; --left) {
             std::size_t bestI = n, bestJ = n;
             long best = 0;
             for (std::size_t i = 0; i < n; ++i) {
@@ -172,6 +175,9 @@ private:
                         bestJ = j;
                     }
                 }
+            }
+            if (left <= most && best > kWorthJoining) {
+                break;
             }
             regions_[bestI] = regions_[bestI].Union(regions_[bestJ]);
             alive_[bestJ] = false;
@@ -236,7 +242,9 @@ void PieceGroups::Add(std::uint64_t look, const PixelRect& bounds, bool whole) {
         }
         Finish();
     }
-    group_ = {look, bounds, whole};
+    // The n-th group of a drawer pairs with its n-th group on the frame before, most often
+    // the same burst.
+    group_ = {look, bounds, whole, drawer_ ^ (++groups_ * 0x9E3779B97F4A7C15ull)};
     piecesArea_ = bounds.Area();
     open_ = true;
 }
@@ -259,16 +267,42 @@ bool PlanRedraw(const std::vector<DrawnLook>& before, const std::vector<DrawnLoo
         }
     };
     // Looks found in both frames are unchanged drawers; the rest changed, came or went.
+    static thread_local std::vector<DrawnLook> gone, came;
+    gone.clear();
+    came.clear();
     const std::vector<std::size_t> old = byLook(before), fresh = byLook(now);
     std::size_t i = 0, j = 0;
     while (i < old.size() || j < fresh.size()) {
         if (j == fresh.size() || (i < old.size() && before[old[i]].look < now[fresh[j]].look)) {
-            add(before[old[i++]].bounds);
+            gone.push_back(before[old[i++]]);
         } else if (i == old.size() || now[fresh[j]].look < before[old[i]].look) {
-            add(now[fresh[j++]].bounds);
+            came.push_back(now[fresh[j++]]);
         } else {
             ++i;
             ++j;
+        }
+    }
+    // A drawer that moved or grew a little is one place, where it was and where it is
+    // together: fewer places to merge, and none cut apart against the other.
+    auto byDrawer = [](const DrawnLook& a, const DrawnLook& b) { return a.drawer < b.drawer; };
+    std::sort(gone.begin(), gone.end(), byDrawer);
+    std::sort(came.begin(), came.end(), byDrawer);
+    i = 0;
+    j = 0;
+    while (i < gone.size() || j < came.size()) {
+        if (j == came.size() || (i < gone.size() && gone[i].drawer < came[j].drawer)) {
+            add(gone[i++].bounds);
+        } else if (i == gone.size() || came[j].drawer < gone[i].drawer) {
+            add(came[j++].bounds);
+        } else {
+            const PixelRect& was = gone[i++].bounds;
+            const PixelRect& is = came[j++].bounds;
+            if (was.Overlaps(is) || waste(was, is) <= kFreeWaste) {
+                add(was.Union(is));
+            } else {
+                add(was);
+                add(is);
+            }
         }
     }
     // A whole drawer a region touches joins it, until no region cuts through one. A pass that

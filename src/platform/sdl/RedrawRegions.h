@@ -14,6 +14,9 @@ struct DrawnLook {
     std::uint64_t look = 0;
     PixelRect bounds;
     bool whole = false;
+    // Which drawer (or group of its pieces) it is: where a drawer was and where it is are
+    // drawn again as one place when they lie together.
+    std::uint64_t drawer = 0;
 };
 
 // Many small pieces of one drawer (an emitter's particles) as the looks of a few groups: each
@@ -21,12 +24,16 @@ struct DrawnLook {
 // burst is one look until it has spread apart, and telling frames apart stays cheap.
 class PieceGroups {
 public:
-    explicit PieceGroups(std::vector<DrawnLook>& looks) : looks_(looks) {}
+    // `drawer` tells this drawer's groups from every other drawer's.
+    PieceGroups(std::vector<DrawnLook>& looks, std::uint64_t drawer)
+        : looks_(looks), drawer_(drawer) {}
     void Add(std::uint64_t look, const PixelRect& bounds, bool whole);
     void Finish();
 
 private:
     std::vector<DrawnLook>& looks_;
+    std::uint64_t drawer_;
+    std::uint64_t groups_ = 0;
     DrawnLook group_;
     long piecesArea_ = 0;
     bool open_ = false;

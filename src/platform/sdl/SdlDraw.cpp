@@ -80,7 +80,10 @@ void SdlBackend::Draw(const Scene& scene) {
     const Camera::Viewport view = camera.View();
     Fingerprint frame = screen;
     for (std::size_t i = 0; i < count; ++i) {
-        plan.looks[i] = {LookOf(plan.items[i]), {}, false};
+        plan.looks[i] = {LookOf(plan.items[i]),
+                         {},
+                         false,
+                         reinterpret_cast<std::uintptr_t>(plan.items[i].component)};
         frame.Add(plan.looks[i].look);
     }
     lastFrameChanged_ = mustRedraw_ || !drawn_ || frame.Value() != lastFingerprint_;

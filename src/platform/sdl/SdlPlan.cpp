@@ -141,7 +141,7 @@ ItemPlan SdlBackend::planItem(const DrawItem& item, const Camera& camera) {
             plan.whole = false;
             plan.firstParticle = plan_->particleBounds.size();
             const std::size_t firstLook = plan_->looks.size();
-            PieceGroups groups(plan_->looks);
+            PieceGroups groups(plan_->looks, reinterpret_cast<std::uintptr_t>(item.component));
             for (const ParticleEmitter::Particle& p : emitter.Particles()) {
                 PixelRect where =
                     Touched(Centred({p.size, p.size}), PlacementOf(p), camera, pixelHeight_);

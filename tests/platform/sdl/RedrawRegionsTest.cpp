@@ -40,10 +40,15 @@ TEST(RedrawRegionsTest, OnlyWhatCameWentOrChangedIsDrawnAgain) {
          true,
          {{0, 0, 54, 54}}},
         {"places far apart that overlap are drawn as their union, not the box around them",
-         {{2, {0, 0, 50, 50}, false}},
-         {{3, {25, 25, 50, 50}, false}},
+         {{2, {0, 0, 100, 100}, false, 1}},
+         {{3, {50, 50, 100, 100}, false, 2}},
          true,
-         {{0, 0, 50, 50}, {50, 25, 25, 25}, {25, 50, 50, 25}}},
+         {{0, 0, 100, 100}, {100, 50, 50, 50}, {50, 100, 100, 50}}},
+        {"where one drawer was and where it is, overlapping, are one region",
+         {{2, {0, 0, 50, 50}, false, 1}},
+         {{3, {25, 25, 50, 50}, false, 1}},
+         true,
+         {{0, 0, 75, 75}}},
         {"a region touching a whole drawer takes all of it",
          {turning, {2, {340, 340, 10, 10}, false}},
          {turning},
@@ -88,7 +93,7 @@ TEST(RedrawRegionsTest, OnlyWhatCameWentOrChangedIsDrawnAgain) {
 // and a scaled particle makes its group one that is drawn whole.
 TEST(RedrawRegionsTest, ParticlesCloseTogetherAreOneLookAndBurstsApartAreTwo) {
     std::vector<DrawnLook> looks;
-    PieceGroups groups(looks);
+    PieceGroups groups(looks, 1);
     for (int i = 0; i < 6; ++i) {
         groups.Add(static_cast<std::uint64_t>(i + 1), {100 + i * 3, 100 + i * 2, 12, 12}, false);
     }
@@ -103,12 +108,12 @@ TEST(RedrawRegionsTest, ParticlesCloseTogetherAreOneLookAndBurstsApartAreTwo) {
 
     // A particle that moved changes its group's look; the same particles give the same look.
     std::vector<DrawnLook> again;
-    PieceGroups same(again);
+    PieceGroups same(again, 1);
     same.Add(1, {100, 100, 12, 12}, false);
     same.Add(2, {103, 102, 12, 12}, false);
     same.Finish();
     std::vector<DrawnLook> moved;
-    PieceGroups other(moved);
+    PieceGroups other(moved, 1);
     other.Add(1, {100, 100, 12, 12}, false);
     other.Add(9, {104, 102, 12, 12}, false);
     other.Finish();
@@ -138,22 +143,23 @@ void makeSet(const RegionSet& set, std::vector<DrawnLook>& before, std::vector<D
         const int x = 20 + next(set.spread < 500 ? set.spread : 500), y = 20 + next(set.spread);
         const bool whole = set.wholeEvery > 0 && i % set.wholeEvery == 0;
         const auto look = static_cast<std::uint64_t>(i + 1);
-        before.push_back({look, {x, y, w, h}, whole});
-        now.push_back({look + 1000, {x + next(9) - 4, y + next(9) - 4, w, h}, whole});
+        const auto drawer = static_cast<std::uint64_t>(i + 1);
+        before.push_back({look, {x, y, w, h}, whole, drawer});
+        now.push_back({look + 1000, {x + next(9) - 4, y + next(9) - 4, w, h}, whole, drawer});
     }
 }
 
 TEST(RedrawRegionsTest, ManyChangesMergeIntoFewRegionsCoveringEveryChange) {
     const RegionSet sets[] = {
-        {"a tile and its neighbours changed", 6, 200, 100, 0, 1, true, 66937, 1.05},
-        {"a burst of particles over a tile", 30, 120, 14, 0, 2, true, 14507, 1.5},
+        {"a tile and its neighbours changed", 6, 200, 100, 0, 1, true, 66937, 1.15},
+        {"a burst of particles over a tile", 30, 120, 14, 0, 2, true, 14507, 2.1},
         // Half of them scaled, which are drawn whole or not at all.
         {"berries flying in a stream, turning", 24, 500, 20, 2, 3, true, 65052, 3.2},
         {"changes over all the board", 40, 540, 60, 0, 4, true, 200093, 1.6},
         // Too many and too far apart for few regions to hold them tightly, yet less than
         // drawing the whole view.
         {"small changes everywhere", 100, 900, 6, 0, 5, true, 311040, 0},
-        {"scaled drawers among many changes", 60, 700, 40, 4, 6, true, 226106, 1.9},
+        {"scaled drawers among many changes", 60, 700, 40, 4, 6, true, 226106, 2.2},
     };
     for (const RegionSet& set : sets) {
         std::vector<DrawnLook> before, now;
@@ -192,7 +198,7 @@ TEST(RedrawRegionsTest, ManyChangesMergeIntoFewRegionsCoveringEveryChange) {
         EXPECT_LE(area, set.area) << set.what;
         EXPECT_TRUE(set.slack == 0 ||
                     static_cast<double>(area) <= set.slack * static_cast<double>(changedArea))
-            << set.what;
+            << set.what << ": " << area << " pixels drawn again for " << changedArea;
         // Every place a drawer left or took is drawn again, and a scaled one all of it.
         for (const std::vector<DrawnLook>* looks : {&before, &now}) {
             for (const DrawnLook& look : *looks) {
