@@ -345,13 +345,13 @@ void buildCursor(Scene& s, const Tuning& tuning) {
 // The flying berries and the gain pop-up, complete with their looks. They replace the bare
 // templates of the tile assembly, which runs first.
 void registerEffectTemplates(FieldManager& manager, const Tuning& tuning) {
-    const std::string berrySprite = tuning.Text("transporter/berrySprite", "berry");
+    const platform::Sprite berrySprite{tuning.Text("transporter/berrySprite", "berry")};
     const Vec2 berrySize = sizeAt(tuning, "transporter/berrySize", {4, 4});
     const platform::ObjectTemplate single{
         "SingleCrop", [berrySprite, berrySize](Scene& s) -> SceneObject& {
             SceneObject& root = s.CreateObject("SingleCrop");
             auto& drawer = root.AddComponent<platform::SpriteDrawer>();
-            drawer.sprite = {berrySprite};
+            drawer.sprite = berrySprite;
             drawer.size = berrySize;
             drawer.sortingOrder = 5;
             return root;

@@ -14,12 +14,12 @@ constexpr platform::Color kInk{0.23f, 0.16f, 0.12f, 1};
 
 }  // namespace
 
-SpriteDrawer& SpriteChild(SceneObject& parent, const std::string& name, const std::string& sprite,
-                          platform::Vec3 at, platform::Vec2 size) {
+SpriteDrawer& SpriteChild(SceneObject& parent, const std::string& name,
+                          const platform::Sprite& sprite, platform::Vec3 at, platform::Vec2 size) {
     SceneObject& child = parent.scene().CreateObject(name, &parent);
     child.localPosition = at;
     auto& drawer = child.AddComponent<SpriteDrawer>();
-    drawer.sprite = {sprite};
+    drawer.sprite = sprite;
     drawer.size = size;
     return drawer;
 }
@@ -46,12 +46,12 @@ TileLook::TileLook(const Tuning& tuning)
       columnSprite(tuning.Text("tiles/columnSprite", "tile_column")),
       bottomSprite(tuning.Text("tiles/bottomSprite", "tile_bottom")) {}
 
-Block BuildBlock(SceneObject& root, const TileLook& look, const std::string& topSprite) {
+Block BuildBlock(SceneObject& root, const TileLook& look, const platform::Sprite& topSprite) {
     const float size = look.size;
     SceneObject& bottom = root.scene().CreateObject("Bottom", &root);
     bottom.localPosition = {0, -0.5f * size, 0.02f};
     auto& bottomDrawer = bottom.AddComponent<SpriteDrawer>();
-    bottomDrawer.sprite = {look.bottomSprite};
+    bottomDrawer.sprite = look.bottomSprite;
     bottomDrawer.size = {size, size * 0.25f};
 
     SceneObject& stretch = root.scene().CreateObject("Stretch", &root);
@@ -60,7 +60,7 @@ Block BuildBlock(SceneObject& root, const TileLook& look, const std::string& top
 
     SceneObject& top = root.scene().CreateObject("Top", &root);
     auto& topDrawer = top.AddComponent<SpriteDrawer>();
-    topDrawer.sprite = {topSprite};
+    topDrawer.sprite = topSprite;
     topDrawer.size = {size, size};
     return {&topDrawer, &stretch, &bottom};
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Math.h"
+#include "platform/Sprite.h"
 
 namespace platform {
 class Scene;
@@ -14,9 +15,10 @@ class Tuning;
 class FieldManager;
 struct GameSceneParts;
 
-// Small pieces the scene assembly builds objects from.
+// Small pieces the scene assembly builds objects from. Templates keep their pictures as
+// sprites, numbered once, so a tile made in a turn copies them instead of looking names up.
 platform::SpriteDrawer& SpriteChild(platform::SceneObject& parent, const std::string& name,
-                                    const std::string& sprite, platform::Vec3 at,
+                                    const platform::Sprite& sprite, platform::Vec3 at,
                                     platform::Vec2 size);
 platform::TextLabel& Label(platform::Scene& scene, const std::string& name, platform::Vec3 at,
                            float fontSize, platform::SceneObject* parent = nullptr);
@@ -29,9 +31,9 @@ struct TileLook {
 
     float size;
     float pickHeight;  // a button's pick area: its face and the column it stands on
-    std::string topSprite;
-    std::string columnSprite;
-    std::string bottomSprite;
+    platform::Sprite topSprite;
+    platform::Sprite columnSprite;
+    platform::Sprite bottomSprite;
 };
 
 // The block every tile and button stands on: a top face rising with the height, a column that
@@ -41,7 +43,8 @@ struct Block {
     platform::SceneObject* stretch;
     platform::SceneObject* bottom;
 };
-Block BuildBlock(platform::SceneObject& root, const TileLook& look, const std::string& topSprite);
+Block BuildBlock(platform::SceneObject& root, const TileLook& look,
+                 const platform::Sprite& topSprite);
 
 // The five tile kinds, the range overlay and the two gain effects.
 void RegisterTileTemplates(FieldManager& manager, const Tuning& tuning);

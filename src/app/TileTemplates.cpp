@@ -32,7 +32,7 @@ std::vector<Sprite> sprites(const std::vector<std::string>& names) {
 // A tile: its collision shape and tile component on the root, the block as children.
 template <class Kind>
 Kind& tileRoot(Scene& scene, const TileLook& look, const std::string& name,
-               const std::string& firstSprite) {
+               const Sprite& firstSprite) {
     SceneObject& root = scene.CreateObject(name);
     auto& box = root.AddComponent<platform::BoxCollider>();
     // The pick area is the whole cell, gap included, so a finger that lands between two faces
@@ -46,8 +46,8 @@ Kind& tileRoot(Scene& scene, const TileLook& look, const std::string& name,
     return field;
 }
 
-std::string first(const std::vector<Sprite>& list) {
-    return list.empty() ? "" : list[0].name;
+Sprite first(const std::vector<Sprite>& list) {
+    return list.empty() ? Sprite() : list[0];
 }
 
 }  // namespace
@@ -80,10 +80,10 @@ void RegisterTileTemplates(FieldManager& manager, const Tuning& tuning) {
     for (const auto& frames : tuning.TextTable("tiles/monster")) {
         monster.push_back({sprites(frames)});
     }
-    const auto arrows = tuning.Texts("tiles/arrows");
+    const auto arrows = sprites(tuning.Texts("tiles/arrows"));
     manager.fieldMonster = {
         "Monster", [look, monster, arrows](Scene& s) -> SceneObject& {
-            auto& field = tileRoot<FieldMonster>(s, look, "Monster", "");
+            auto& field = tileRoot<FieldMonster>(s, look, "Monster", Sprite());
             field.texStates = monster;
             SceneObject& top = field.fieldTop->gameObject();
             // Each arrow stands out in the gap towards its neighbour, beside
@@ -101,8 +101,8 @@ void RegisterTileTemplates(FieldManager& manager, const Tuning& tuning) {
             return field.gameObject();
         }};
 
-    const std::string closed = tuning.Text("tiles/chestClosed", "chest_closed");
-    const std::string opened = tuning.Text("tiles/chestOpened", "chest_open");
+    const Sprite closed{tuning.Text("tiles/chestClosed", "chest_closed")};
+    const Sprite opened{tuning.Text("tiles/chestOpened", "chest_open")};
     const float flyHeight = tuning.Number("tiles/chestFlyHeight", 1.0f);
     const float flyDuration = tuning.Number("tiles/chestFlyDuration", 3.0f);
     const platform::Curve flightCurve = tuning.CurveAt("tiles/chestFlightCurve");
@@ -117,8 +117,8 @@ void RegisterTileTemplates(FieldManager& manager, const Tuning& tuning) {
                                                                   {0, 0, 0}, {0.9f, 0.9f});
                               picture.sortingOrder = 1;
                               animator.chestSprite = &picture;
-                              animator.chestClosed = {closed};
-                              animator.chestOpened = {opened};
+                              animator.chestClosed = closed;
+                              animator.chestOpened = opened;
                               animator.flyHeight = flyHeight;
                               animator.flyDuration = flyDuration;
                               animator.flightCurve = flightCurve;

@@ -12,4 +12,18 @@ namespace platform {
 void* AllocateBlock(std::size_t size);
 void FreeBlock(void* block, std::size_t size) noexcept;
 
+// The same for the small lists every object keeps (its children, its components).
+template <class T>
+struct PoolAllocator {
+    using value_type = T;
+    PoolAllocator() = default;
+    template <class U>
+    PoolAllocator(const PoolAllocator<U>& /*other*/) {}
+    [[nodiscard]] T* allocate(std::size_t n) {
+        return static_cast<T*>(AllocateBlock(n * sizeof(T)));
+    }
+    void deallocate(T* block, std::size_t n) noexcept { FreeBlock(block, n * sizeof(T)); }
+    friend bool operator==(const PoolAllocator&, const PoolAllocator&) { return true; }
+};
+
 }  // namespace platform

@@ -63,6 +63,7 @@ private:
     std::size_t drawSlot_ = 0;  // index in the scene's draw list, for a drawer
     DrawKind drawKind_ = DrawKind::None;
     bool started_ = false;
+    bool parked_ = false;  // enabled but on an inactive object: waits off the list to start
     bool updates_ = true;
     bool lateUpdates_ = true;
     bool destroyed_ = false;

@@ -1,6 +1,7 @@
 #include "platform/Scene.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "platform/BoxCollider.h"
@@ -128,8 +129,8 @@ void Scene::destroyTree(SceneObject& object) {
 void Scene::DestroyImmediate(SceneObject& object) {
     destroyTree(object);
     // Detach and free the subtree, deepest first.
-    std::vector<SceneObject*> order;
-    std::vector<SceneObject*> stack{&object};
+    SceneObject::Children order;
+    SceneObject::Children stack{&object};
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
@@ -138,7 +139,11 @@ void Scene::DestroyImmediate(SceneObject& object) {
             stack.push_back(child);
         }
     }
-    object.SetParent(nullptr);
+    // Detached without SetParent, which would look for parked components to wake.
+    if (SceneObject* parent = object.parent_) {
+        std::erase(parent->children_, &object);
+        object.parent_ = nullptr;
+    }
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         SceneObject* o = *it;
         for (auto& c : o->components_) {
@@ -200,35 +205,168 @@ double Scene::NextDelayedCallIn() const {
 }
 
 void Scene::runStarts(std::uint64_t createdBefore) {
-    // Only the components not started yet are looked at; those that cannot start now (created
-    // this frame, or inactive) wait in creation order. A Start may create more, which wait too.
+    // Only the components not started yet are looked at; those created this frame, or
+    // disabled, wait in creation order. A Start may create more, which wait too. An enabled one
+    // on an inactive object is parked off the list until its object is activated, so the
+    // hundreds of hidden ones are not looked at again every frame; it then rejoins the list
+    // where its creation puts it, and starts as it would have had it waited there.
+    if (!wokenLate_.empty()) {
+        woken_.insert(woken_.end(), wokenLate_.begin(), wokenLate_.end());
+        wokenLate_.clear();
+    }
+    wakeShown();
+    if (!woken_.empty()) {
+        mergeWoken(0, 0);
+    }
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < unstarted_.size(); ++i) {
+    std::uint64_t reached = 0;
+    for (std::size_t i = 0;; ++i) {
+        if (!shown_.empty()) {
+            wakeShown();  // a Start activated an object
+        }
+        if (!woken_.empty()) {
+            mergeWoken(i, reached);
+        }
+        if (i >= unstarted_.size()) {
+            break;
+        }
         const Handle<Component> handle = unstarted_[i];
         Component* c = handle.get();
         if (c == nullptr || c->destroyed_ || c->started_) {
             continue;
         }
-        if (c->order_ >= createdBefore || !c->IsActiveAndEnabled()) {
+        reached = c->order_;
+        if (c->order_ >= createdBefore || !c->enabled) {
             unstarted_[kept++] = handle;
             continue;
         }
+        if (!c->owner_->activeInHierarchy()) {
+            c->parked_ = true;
+            ++parkedCount_;
+            continue;
+        }
         c->started_ = true;
+        addStepper(*c);  // before its Start, which may destroy it
         c->Start();
     }
     unstarted_.resize(kept);
 }
 
-void Scene::runDelayedCalls() {
-    std::vector<DelayedCall> due;
-    for (auto it = delayed_.begin(); it != delayed_.end();) {
-        if (it->due <= time.time + 1e-9) {
-            due.push_back(std::move(*it));
-            it = delayed_.erase(it);
-        } else {
-            ++it;
+void Scene::mergeWoken(std::size_t from, std::uint64_t after) {
+    // Those whose place the list has passed this frame wait for the next, as they would have.
+    std::vector<Handle<Component>> joining;
+    for (const Handle<Component>& handle : woken_) {
+        if (const Component* c = handle.get()) {
+            (c->order_ > after ? joining : wokenLate_).push_back(handle);
         }
     }
+    woken_.clear();
+    auto byOrder = [](const Handle<Component>& a, const Handle<Component>& b) {
+        return a.get()->order_ < b.get()->order_;
+    };
+    std::sort(joining.begin(), joining.end(), byOrder);
+    std::vector<Handle<Component>> rest;
+    for (std::size_t i = from; i < unstarted_.size(); ++i) {
+        if (unstarted_[i].get() != nullptr) {
+            rest.push_back(unstarted_[i]);
+        }
+    }
+    unstarted_.resize(from);
+    std::merge(rest.begin(), rest.end(), joining.begin(), joining.end(),
+               std::back_inserter(unstarted_), byOrder);
+}
+
+void Scene::objectShown(SceneObject& object) {
+    // Looked at when the starts run, once, and only while something is parked.
+    if (parkedCount_ > 0) {
+        shown_.emplace_back(&object);
+    }
+}
+
+void Scene::wakeShown() {
+    for (std::size_t i = 0; i < shown_.size(); ++i) {
+        SceneObject* object = shown_[i].get();
+        if (object != nullptr && parkedCount_ > 0 && object->activeInHierarchy()) {
+            wakeTree(*object);
+        }
+    }
+    shown_.clear();
+}
+
+void Scene::wakeTree(SceneObject& object) {
+    for (const auto& c : object.components_) {
+        if (c->parked_) {
+            c->parked_ = false;
+            --parkedCount_;
+            woken_.emplace_back(c.get());
+        }
+    }
+    for (SceneObject* child : object.children_) {
+        if (child->active_) {
+            wakeTree(*child);
+        }
+    }
+}
+
+void Scene::addStepper(Component& component) {
+    // Nearly always the newest; one started late, once its object was shown, goes in its place.
+    auto place = [&component](std::vector<Stepper>& steppers) {
+        const Stepper entry{Handle<Component>(&component), component.order_};
+        if (steppers.empty() || steppers.back().order < entry.order) {
+            steppers.push_back(entry);
+            return;
+        }
+        auto at =
+            std::upper_bound(steppers.begin(), steppers.end(), entry.order,
+                             [](std::uint64_t order, const Stepper& s) { return order < s.order; });
+        steppers.insert(at, entry);
+    };
+    if (component.updates_) {
+        place(updaters_);
+    }
+    if (component.lateUpdates_) {
+        place(lateUpdaters_);
+    }
+}
+
+template <bool Late>
+void Scene::runSteps(std::vector<Stepper>& steppers) {
+    // Nothing adds to the list during the pass (components start only before it), so it is
+    // thinned as it is read: the destroyed, and those found to have no step of their own.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < steppers.size(); ++i) {
+        const Stepper entry = steppers[i];
+        Component* c = entry.component.get();
+        if (c == nullptr || !(Late ? c->lateUpdates_ : c->updates_)) {
+            continue;
+        }
+        if (!c->destroyed_ && c->IsActiveAndEnabled()) {
+            if constexpr (Late) {
+                c->LateUpdate();
+            } else {
+                c->Update();
+            }
+        }
+        steppers[kept++] = entry;
+    }
+    steppers.resize(kept);
+}
+
+void Scene::runDelayedCalls() {
+    // The due calls are taken out and the rest closed up in one pass.
+    std::vector<DelayedCall> due;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < delayed_.size(); ++i) {
+        if (delayed_[i].due <= time.time + 1e-9) {
+            due.push_back(std::move(delayed_[i]));
+        } else {
+            if (kept != i) {
+                delayed_[kept] = std::move(delayed_[i]);
+            }
+            ++kept;
+        }
+    }
+    delayed_.erase(delayed_.begin() + static_cast<std::ptrdiff_t>(kept), delayed_.end());
     std::stable_sort(due.begin(), due.end(), [](const DelayedCall& a, const DelayedCall& b) {
         return a.due < b.due || (a.due == b.due && a.sequence < b.sequence);
     });
@@ -307,23 +445,9 @@ void Scene::RunFrame(float deltaTime, const std::function<void()>& draw) {
 
     runStarts(createdBefore);
 
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c != nullptr && c->updates_ && c->started_ && !c->destroyed_ &&
-            c->IsActiveAndEnabled()) {
-            c->Update();
-        }
-    }
-
+    runSteps<false>(updaters_);
     runDelayedCalls();
-
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c != nullptr && c->lateUpdates_ && c->started_ && !c->destroyed_ &&
-            c->IsActiveAndEnabled()) {
-            c->LateUpdate();
-        }
-    }
+    runSteps<true>(lateUpdaters_);
 
     if (draw) {
         draw();
@@ -352,14 +476,26 @@ void Scene::forget(Component& component) {
     if (component.drawKind_ != DrawKind::None) {
         drawList_.Remove(component);
     }
+    if (component.parked_) {
+        component.parked_ = false;
+        --parkedCount_;
+    }
     if (component.slot_ < components_.size() && components_[component.slot_] == &component) {
         components_[component.slot_] = nullptr;
+        ++forgotten_;
     }
 }
 
 void Scene::compact() {
-    std::erase(components_, nullptr);
-    for (std::size_t i = 0; i < components_.size(); ++i) {
+    // Only from the first emptied place on: a frame that destroyed nothing renumbers nothing.
+    if (forgotten_ == 0) {
+        return;
+    }
+    forgotten_ = 0;
+    const auto first = std::find(components_.begin(), components_.end(), nullptr);
+    const auto from = static_cast<std::size_t>(first - components_.begin());
+    components_.erase(std::remove(first, components_.end(), nullptr), components_.end());
+    for (std::size_t i = from; i < components_.size(); ++i) {
         components_[i]->slot_ = i;
     }
 }

@@ -127,6 +127,12 @@ public:
 private:
     friend class SceneObject;
 
+    // A started component that has its own per-frame step, in creation order.
+    struct Stepper {
+        Handle<Component> component;
+        std::uint64_t order;
+    };
+
     struct DelayedCall {
         Handle<Component> target;
         std::function<void()> operation;
@@ -138,6 +144,13 @@ private:
     void awake(Component& component);
     void destroyTree(SceneObject& object);
     void runStarts(std::uint64_t createdBefore);
+    void mergeWoken(std::size_t from, std::uint64_t after);
+    void objectShown(SceneObject& object);
+    void wakeShown();
+    void wakeTree(SceneObject& object);
+    void addStepper(Component& component);
+    template <bool Late>
+    void runSteps(std::vector<Stepper>& steppers);
     void runDelayedCalls();
     void forget(Component& component);
     void compact();
@@ -149,9 +162,18 @@ private:
     std::vector<ObjectTemplate> templates_;
     std::vector<DelayedCall> delayed_;
     std::vector<Handle<Component>> pendingAwake_;
-    std::vector<Handle<Component>> awakening_;
-    std::vector<Handle<Component>>
-        unstarted_;  // in creation order  // the batch being awoken, kept for its room
+    std::vector<Handle<Component>> awakening_;  // the batch being awoken, kept for its room
+    std::vector<Handle<Component>> unstarted_;  // in creation order
+    // Parked components whose object became active, to rejoin the list in creation order:
+    // those woken before the list is read, and those woken after it had passed their place.
+    std::vector<Handle<Component>> woken_;
+    std::vector<Handle<Component>> wokenLate_;
+    std::vector<Handle<SceneObject>> shown_;  // activated, or moved, since the starts last ran
+    std::size_t parkedCount_ = 0;
+    // Only the components that step every frame: most are drawers, which never do.
+    std::vector<Stepper> updaters_;
+    std::vector<Stepper> lateUpdaters_;
+    std::size_t forgotten_ = 0;  // places in the list of components emptied this frame
     std::vector<Handle<Component>> pressed_;
     std::vector<Handle<SceneObject>> destroyAtEnd_;
     std::vector<Handle<Component>> destroyComponentsAtEnd_;

@@ -36,6 +36,14 @@ bool SceneObject::activeInHierarchy() const {
     return true;
 }
 
+void SceneObject::SetActive(bool active) {
+    const bool activated = active && !active_;
+    active_ = active;
+    if (activated) {
+        scene_->objectShown(*this);
+    }
+}
+
 void SceneObject::SetParent(SceneObject* newParent) {
     if (newParent == parent_ || newParent == this) {
         return;
@@ -51,6 +59,11 @@ void SceneObject::SetParent(SceneObject* newParent) {
             parent_->children_.reserve(4);
         }
         parent_->children_.push_back(this);
+    }
+    // Moved under an active parent, an inactive subtree may have become active; a new object
+    // has nothing that waits.
+    if (!components_.empty() || !children_.empty()) {
+        scene_->objectShown(*this);
     }
 }
 

@@ -13,6 +13,10 @@ namespace platform {
 // An object of the scene: a name, an active flag, a transform and its components.
 class SceneObject : public Tracked {
 public:
+    using Children = std::vector<SceneObject*, PoolAllocator<SceneObject*>>;
+    using Components =
+        std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>>;
+
     SceneObject(Scene& scene, std::string name);
     ~SceneObject() override;
     static void* operator new(std::size_t size) { return AllocateBlock(size); }
@@ -29,10 +33,10 @@ public:
 
     [[nodiscard]] bool activeSelf() const { return active_; }
     [[nodiscard]] bool activeInHierarchy() const;
-    void SetActive(bool active) { active_ = active; }
+    void SetActive(bool active);
 
     [[nodiscard]] SceneObject* parent() const { return parent_; }
-    [[nodiscard]] const std::vector<SceneObject*>& children() const { return children_; }
+    [[nodiscard]] const Children& children() const { return children_; }
     // Keeps the local transform, so the object moves with its new parent.
     void SetParent(SceneObject* newParent);
     // A direct child by name, or a path of names joined by '/'.
@@ -71,9 +75,7 @@ public:
         return nullptr;
     }
 
-    [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const {
-        return components_;
-    }
+    [[nodiscard]] const Components& components() const { return components_; }
 
 private:
     friend class Scene;
@@ -82,8 +84,8 @@ private:
 
     Scene* scene_;
     SceneObject* parent_ = nullptr;
-    std::vector<SceneObject*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    Children children_;
+    Components components_;
     bool active_ = true;
     bool destroyPending_ = false;
     std::size_t index_ = 0;  // index in the scene's list of objects

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,16 @@ public:
     Recorder(std::vector<std::string>& journal, std::string tag) : journal_(journal), tag_(tag) {}
 
     std::function<void(Recorder&)> onUpdate;
+    std::function<void()> onStart;
 
 protected:
     void Awake() override { log("awake"); }
-    void Start() override { log("start"); }
+    void Start() override {
+        log("start");
+        if (onStart) {
+            onStart();
+        }
+    }
     void Update() override {
         log("update");
         if (onUpdate) {
@@ -84,6 +91,74 @@ TEST_F(SceneFixture, AComponentCreatedDuringAFrameStartsInTheNext) {
     frame();
     EXPECT_EQ(journal,
               (std::vector<std::string>{"c:start", "p:update", "c:update", "p:late", "c:late"}));
+}
+
+using Journal = std::vector<std::string>;
+
+TEST_F(SceneFixture, AComponentOnAHiddenObjectStartsOnceShownAndInItsPlaceByCreation) {
+    Recorder& a = recorder("a");
+    Recorder& hidden = recorder("h");
+    hidden.gameObject().SetActive(false);
+    scene.CreateObject("hc", &hidden.gameObject()).AddComponent<Recorder>(journal, "hc");
+    SceneObject& hiddenParent = scene.CreateObject("q");
+    hiddenParent.SetActive(false);
+    Recorder& moved = scene.CreateObject("m", &hiddenParent).AddComponent<Recorder>(journal, "m");
+    recorder("b");
+    frame();
+    frame();
+    journal.clear();
+
+    a.onUpdate = [&](Recorder& self) {
+        self.onUpdate = nullptr;
+        hidden.gameObject().SetActive(true);
+        moved.gameObject().SetParent(nullptr);
+        scene.CreateObject("n").AddComponent<Recorder>(journal, "n");
+    };
+    frame();
+    EXPECT_EQ(journal, (Journal{"a:update", "n:awake", "b:update", "a:late", "b:late"}));
+    journal.clear();
+    frame();
+    EXPECT_EQ(journal, (Journal{"h:start", "hc:start", "m:start", "n:start", "a:update", "h:update",
+                                "hc:update", "m:update", "b:update", "n:update", "a:late", "h:late",
+                                "hc:late", "m:late", "b:late", "n:late"}));
+
+    // Hidden again and shown again: started once, and updated only while shown.
+    journal.clear();
+    hidden.gameObject().SetActive(false);
+    frame();
+    hidden.gameObject().SetActive(true);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "h:update"), 0);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "hc:update"), 0);
+    frame();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "h:start"), 0);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "h:update"), 1);
+}
+
+// A Start that shows objects: a component created after it starts in the same frame, one
+// created before it (whose place the starts have passed) in the next.
+TEST_F(SceneFixture, AStartThatShowsObjectsStartsTheirComponentsAsTheirPlaceComes) {
+    Recorder& early = recorder("early");
+    early.gameObject().SetActive(false);
+    Recorder& shower = recorder("s");
+    shower.enabled = false;
+    Recorder& later = recorder("later");
+    later.gameObject().SetActive(false);
+    frame();
+    frame();
+    journal.clear();
+
+    shower.onStart = [&] {
+        early.gameObject().SetActive(true);
+        later.gameObject().SetActive(true);
+    };
+    shower.enabled = true;
+    frame();
+    EXPECT_EQ(journal, (Journal{"s:start", "later:start", "s:update", "later:update", "s:late",
+                                "later:late"}));
+    journal.clear();
+    frame();
+    EXPECT_EQ(journal, (Journal{"early:start", "early:update", "s:update", "later:update",
+                                "early:late", "s:late", "later:late"}));
 }
 
 TEST_F(SceneFixture, EndOfFrameDestructionKeepsTheObjectReadableUntilThen) {
