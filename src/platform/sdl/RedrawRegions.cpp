@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
+#include <cstddef>
 
 namespace platform {
 namespace {
@@ -13,12 +13,8 @@ constexpr long kWholeShareDenominator = 5;
 // A few regions at most: each one costs a pass over every drawer.
 constexpr std::size_t kMostRegions = 16;
 
-std::vector<std::size_t> byLook(const std::vector<DrawnLook>& looks) {
-    std::vector<std::size_t> order(looks.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::sort(order.begin(), order.end(),
-              [&](std::size_t a, std::size_t b) { return looks[a].look < looks[b].look; });
-    return order;
+bool byLook(const DrawnLook& a, const DrawnLook& b) {
+    return a.look < b.look;
 }
 
 // Pixels a merge would redraw that neither region needed.
@@ -158,7 +154,7 @@ private:
             return;
         }
         wastes_.assign(n * n, 0);
-        alive_.assign(n, true);
+        alive_.assign(n, 1);
         for (std::size_t i = 0; i < n; ++i) {
             for (std::size_t j = i + 1; j < n; ++j) {
                 wastes_[i * n + j] = wastes_[j * n + i] = waste(regions_[i], regions_[j]);
@@ -180,7 +176,7 @@ private:
                 break;
             }
             regions_[bestI] = regions_[bestI].Union(regions_[bestJ]);
-            alive_[bestJ] = false;
+            alive_[bestJ] = 0;
             for (std::size_t k = 0; k < n; ++k) {
                 if (alive_[k] && k != bestI) {
                     wastes_[bestI * n + k] = wastes_[k * n + bestI] =
@@ -205,7 +201,7 @@ private:
     std::vector<PixelRect>& regions_;
     std::vector<PixelRect> pending_;
     std::vector<long> wastes_;
-    std::vector<bool> alive_;
+    std::vector<char> alive_;
 };
 
 }  // namespace
@@ -267,16 +263,30 @@ bool PlanRedraw(const std::vector<DrawnLook>& before, const std::vector<DrawnLoo
         }
     };
     // Looks found in both frames are unchanged drawers; the rest changed, came or went.
-    static thread_local std::vector<DrawnLook> gone, came;
+    // Most drawers stand where they stood in the list, so those are passed over in one walk
+    // and only the rest are sorted to be told apart.
+    static thread_local std::vector<DrawnLook> was, is, gone, came;
+    was.clear();
+    is.clear();
     gone.clear();
     came.clear();
-    const std::vector<std::size_t> old = byLook(before), fresh = byLook(now);
+    const std::size_t both = std::min(before.size(), now.size());
+    for (std::size_t k = 0; k < both; ++k) {
+        if (before[k].look != now[k].look) {
+            was.push_back(before[k]);
+            is.push_back(now[k]);
+        }
+    }
+    was.insert(was.end(), before.begin() + static_cast<std::ptrdiff_t>(both), before.end());
+    is.insert(is.end(), now.begin() + static_cast<std::ptrdiff_t>(both), now.end());
+    std::sort(was.begin(), was.end(), byLook);
+    std::sort(is.begin(), is.end(), byLook);
     std::size_t i = 0, j = 0;
-    while (i < old.size() || j < fresh.size()) {
-        if (j == fresh.size() || (i < old.size() && before[old[i]].look < now[fresh[j]].look)) {
-            gone.push_back(before[old[i++]]);
-        } else if (i == old.size() || now[fresh[j]].look < before[old[i]].look) {
-            came.push_back(now[fresh[j++]]);
+    while (i < was.size() || j < is.size()) {
+        if (j == is.size() || (i < was.size() && was[i].look < is[j].look)) {
+            gone.push_back(was[i++]);
+        } else if (i == was.size() || is[j].look < was[i].look) {
+            came.push_back(is[j++]);
         } else {
             ++i;
             ++j;

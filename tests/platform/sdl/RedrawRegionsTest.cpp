@@ -24,6 +24,11 @@ TEST(RedrawRegionsTest, OnlyWhatCameWentOrChangedIsDrawnAgain) {
     const DrawnLook turning{7, {300, 300, 50, 50}, true};  // scaled or turned: drawn all at once
     const Case cases[] = {
         {"nothing changed", {still}, {still}, true, {}},
+        {"the same looks listed in another order",
+         {still, {2, {200, 0, 10, 10}, false}, {3, {0, 500, 10, 10}, false}},
+         {{3, {0, 500, 10, 10}, false}, still, {2, {200, 0, 10, 10}, false}},
+         true,
+         {}},
         {"a drawer moved: where it was and where it is",
          {still, {2, {200, 0, 10, 10}, false}},
          {still, {3, {200, 500, 10, 10}, false}},
