@@ -9,6 +9,7 @@
 
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/sdl/DeviceWatch.h"
 #include "platform/sdl/FramePlan.h"
 #include "platform/sdl/SdlSound.h"
 #include "platform/sdl/SdlTexts.h"
@@ -51,6 +52,10 @@ SdlBackend::SdlBackend(std::string assetsDirectory, SdlOptions options)
     if (options_.windowless) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     }
+    // Left to itself SDL looks for new controllers every 3 s of a wait for events, so a still
+    // screen is never asleep. The frames look instead (BeginFrame), and a watch on the devices
+    // wakes a sleeping loop when one is plugged in.
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("no window: SDL could not start its video: ") + SDL_GetError());
         return;
@@ -69,6 +74,7 @@ SdlBackend::SdlBackend(std::string assetsDirectory, SdlOptions options)
 }
 
 SdlBackend::~SdlBackend() {
+    deviceWatch_.reset();  // it wakes this backend
     for (SDL_GameController* pad : controllers_) {
         SDL_GameControllerClose(pad);
     }
@@ -189,7 +195,10 @@ void SdlBackend::startAfterFirstFrame() {
     // Pads already plugged in arrive as added devices now, as later ones do.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         Log::Warning(std::string("no game controllers: ") + SDL_GetError());
+        return;
     }
+    controllersStarted_ = true;
+    deviceWatch_ = std::make_unique<DeviceWatch>([this] { Wake(); });
 }
 
 float SdlBackend::BeginFrame(Scene& scene) {
@@ -200,6 +209,10 @@ float SdlBackend::BeginFrame(Scene& scene) {
     if (cursorShown_ != scene.systemCursorVisible) {
         cursorShown_ = scene.systemCursorVisible;
         SDL_ShowCursor(cursorShown_ ? SDL_ENABLE : SDL_DISABLE);
+    }
+    // Controllers plugged in or out, and what the open ones did since the last frame.
+    if (controllersStarted_) {
+        SDL_JoystickUpdate();
     }
     // SDL_PollEvent stops at the end of what the last pump saw, so an event that woke
     // WaitForEvents would wait for the frame after; this takes everything there is now. The
@@ -322,7 +335,12 @@ bool SdlBackend::Screenshot(const std::string& path) {
 }
 
 void SdlBackend::WaitForEvents(double maxSeconds) {
-    const double milliseconds = std::clamp(maxSeconds * 1000.0, 0.0, 3600000.0);
+    double milliseconds = std::clamp(maxSeconds * 1000.0, 0.0, 3600000.0);
+    // A controller's buttons are read by the frames, not waited on: while one is plugged in
+    // the loop looks at the frame rate.
+    if (controllersStarted_ && SDL_NumJoysticks() > 0) {
+        milliseconds = std::min(milliseconds, 1000.0 / 60.0);
+    }
     // A window system wakes SDL's wait when an event comes, and so does a signal.
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool windowSystem = driver != nullptr && std::strcmp(driver, "offscreen") != 0 &&

@@ -31,6 +31,7 @@ struct Camera;
 class MeshDrawer;
 struct FramePlan;
 struct ItemPlan;
+class DeviceWatch;
 class SdlSound;
 class SdlTexts;
 
@@ -203,6 +204,8 @@ private:
     std::unique_ptr<SdlTexts> texts_;
     std::unique_ptr<SdlSound> sound_;
     std::unique_ptr<FramePlan> plan_;
+    // Wakes the loop when a controller may have been plugged in; from the first frame on.
+    std::unique_ptr<DeviceWatch> deviceWatch_;
     PixelRect view_;  // the letter-boxed view of the frame being drawn
     PixelRect clip_;  // where drawing may touch now
     // The drawers of the frame being drawn that show: where, their solid middle, and which
@@ -243,6 +246,7 @@ private:
     std::uint64_t lastCounter_ = 0;
     bool drawn_ = false;
     bool lateStarted_ = false;
+    bool controllersStarted_ = false;
     bool lastFrameChanged_ = true;
     bool cursorShown_ = true;
     bool mustRedraw_ = true;  // the window was resized or uncovered
