@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
@@ -42,14 +43,15 @@ int main(int argc, char** argv) {
              p[2]);
     }
     stbi_image_free(rgba);
-    std::FILE* file = std::fopen(argv[2], "wb");
-    const bool written =
-        file != nullptr && std::fwrite(out.data(), 1, out.size(), file) == out.size();
-    if (file != nullptr && std::fclose(file) != 0) {
-        std::fprintf(stderr, "predecode: %s could not be written\n", argv[2]);
-        return 1;
-    }
-    if (!written) {
+    // Written beside it and put in its place whole: a running game maps these files, and one
+    // cut short under it would fault where its pixels were.
+    const std::string target = argv[2];
+    const std::string part = target + ".part";
+    std::FILE* file = std::fopen(part.c_str(), "wb");
+    bool written = file != nullptr && std::fwrite(out.data(), 1, out.size(), file) == out.size();
+    written = file != nullptr && std::fclose(file) == 0 && written;
+    if (!written || std::rename(part.c_str(), target.c_str()) != 0) {
+        std::remove(part.c_str());
         std::fprintf(stderr, "predecode: %s could not be written\n", argv[2]);
         return 1;
     }

@@ -1,6 +1,10 @@
 #include "platform/sdl/PictureSurfaces.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -50,84 +54,79 @@ inline std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t weight)
     return (rb & 0x00FF00FFu) | (ag & 0xFF00FF00u);
 }
 
-// A linear stretch that works out each distinct source row across once: a picture stretched
-// tall has long runs of equal rows, and each output row between two equal rows is that row
-// stretched across, kept once however many rows show it.
-SharedRows stretchLinear(ConstPixelRows source, int width, int height) {
-    const std::vector<Tap> across = taps(source.width, width);
-    const std::vector<Tap> down = taps(source.height, height);
-    const std::size_t rowBytes = static_cast<std::size_t>(source.width) * 4;
-    const std::size_t rowWords = static_cast<std::size_t>(width);
-    // First which source rows are equal, so each distinct one is stretched across once, and how
-    // many distinct rows come out: both made in one go, without growing.
-    std::vector<int> distinct(static_cast<std::size_t>(source.height));
-    std::vector<int> firstOf;  // the first source row of each distinct one
-    for (int y = 0; y < source.height; ++y) {
-        if (y == 0 || std::memcmp(source.Row(y), source.Row(y - 1), rowBytes) != 0) {
-            firstOf.push_back(y);
-        }
-        distinct[static_cast<std::size_t>(y)] = static_cast<int>(firstOf.size()) - 1;
+// The opaque run through the middle column of a row, or an empty run (left above right).
+void opaqueRun(ConstPixelRows picture, int y, int& left, int& right) {
+    const std::uint32_t* row = picture.Row(y);
+    auto opaque = [&](int x) { return (row[x] >> 24) == 0xFF; };
+    const int middle = picture.width / 2;
+    if (!opaque(middle)) {
+        left = 1;
+        right = 0;
+        return;
     }
-    struct Between {
-        int upper, lower;
-        std::uint32_t weight;
+    left = middle;
+    right = middle;
+    while (left > 0 && opaque(left - 1)) {
+        --left;
+    }
+    while (right + 1 < picture.width && opaque(right + 1)) {
+        ++right;
+    }
+}
+
+// The largest band of opaque rows about the middle, from each row's run (`run`); rows with the
+// same `key` have the same run.
+template <class Run, class Key>
+PixelRect opaqueCore(int h, Run run, Key key) {
+    PixelRect core;
+    int left = 0, right = 0;
+    run(h / 2, left, right);
+    if (left > right) {
+        return core;
+    }
+    int top = h / 2, bottom = h / 2;
+    long best = 0;
+    // Rows kept once (a panel stretched tall) have the same run: looked at once each way.
+    struct Seen {
+        decltype(key(0)) row{};
+        bool any = false;
+        int left = 1, right = 0;
     };
-    std::vector<Between> rows(static_cast<std::size_t>(height));
-    std::size_t made = 0;
-    int lastCopied = -1;
-    for (int y = 0; y < height; ++y) {
-        const Tap& tap = down[static_cast<std::size_t>(y)];
-        Between& row = rows[static_cast<std::size_t>(y)];
-        row = {distinct[static_cast<std::size_t>(tap.first)],
-               distinct[static_cast<std::size_t>(tap.next)], tap.weight};
-        if (row.weight == 0 || row.upper == row.lower) {
-            row.lower = row.upper;
-            row.weight = 0;
-            made += row.upper != lastCopied ? 1 : 0;
-            lastCopied = row.upper;
-        } else {
-            ++made;
-            lastCopied = -1;
-        }
-    }
-    std::vector<std::uint32_t> stretched(firstOf.size() * rowWords);
-    for (std::size_t i = 0; i < firstOf.size(); ++i) {
-        const std::uint32_t* from = source.Row(firstOf[i]);
-        std::uint32_t* to = stretched.data() + i * rowWords;
-        for (std::size_t x = 0; x < rowWords; ++x) {
-            to[x] = mix(from[across[x].first], from[across[x].next], across[x].weight);
-        }
-    }
-    SharedRows out;
-    out.width = width;
-    out.height = height;
-    out.offsets.resize(static_cast<std::size_t>(height));
-    out.pixels.resize(made * rowWords);
-    std::size_t at = 0;
-    for (int y = 0; y < height; ++y) {
-        const Between& row = rows[static_cast<std::size_t>(y)];
-        const std::uint32_t* a = stretched.data() + static_cast<std::size_t>(row.upper) * rowWords;
-        std::uint32_t* to = out.pixels.data() + at;
-        if (row.weight == 0) {
-            // A run of rows between equal rows is one row.
-            if (y > 0 && rows[static_cast<std::size_t>(y - 1)].weight == 0 &&
-                rows[static_cast<std::size_t>(y - 1)].upper == row.upper) {
-                out.offsets[static_cast<std::size_t>(y)] =
-                    out.offsets[static_cast<std::size_t>(y - 1)];
+    Seen seen[2];
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (int y : {top - 1, bottom + 1}) {
+            if (y < 0 || y >= h) {
                 continue;
             }
-            std::memcpy(to, a, rowWords * 4);
-        } else {
-            const std::uint32_t* b =
-                stretched.data() + static_cast<std::size_t>(row.lower) * rowWords;
-            for (std::size_t x = 0; x < rowWords; ++x) {
-                to[x] = mix(a[x], b[x], row.weight);
+            Seen& last = seen[y < top ? 0 : 1];
+            if (!last.any || key(y) != last.row) {
+                last.any = true;
+                last.row = key(y);
+                run(y, last.left, last.right);
+            }
+            const int l = last.left, r = last.right;
+            const int nl = std::max(left, l), nr = std::min(right, r);
+            // Keep growing while the band stays at least half as wide as it started.
+            if (nl <= nr && (nr - nl) * 2 >= (right - left)) {
+                left = nl;
+                right = nr;
+                (y < top ? top : bottom) = y;
+                grew = true;
             }
         }
-        out.offsets[static_cast<std::size_t>(y)] = static_cast<std::int32_t>(at);
-        at += rowWords;
+        const long area = static_cast<long>(right - left + 1) * (bottom - top + 1);
+        if (area > best) {
+            best = area;
+            core = {left, top, right - left + 1, bottom - top + 1};
+        }
     }
-    return out;
+    return core;
+}
+
+// A linear stretch whole, as the rows that are later drawn would be made: straight alpha.
+SharedRows stretchLinear(ConstPixelRows source, int width, int height) {
+    return StretchedPicture(source, width, height, false).Whole();
 }
 
 SDL_Surface* surfaceOf(const SharedRows& rows) {
@@ -163,6 +162,137 @@ SDL_Surface* halvedUntilClose(SDL_Surface* source, int width, int height) {
 }
 
 }  // namespace
+
+// Each distinct source row is worked out across once: a picture stretched tall has long runs
+// of equal rows, and each output row between two equal rows is that row stretched across, kept
+// once however many rows show it.
+StretchedPicture::StretchedPicture(ConstPixelRows source, int width, int height, bool premultiplied)
+    : premultiplied_(premultiplied) {
+    const std::vector<Tap> across = taps(source.width, width);
+    const std::vector<Tap> down = taps(source.height, height);
+    const std::size_t rowBytes = static_cast<std::size_t>(source.width) * 4;
+    const std::size_t rowWords = static_cast<std::size_t>(width);
+    // First which source rows are equal, so each distinct one is stretched across once.
+    std::vector<int> distinct(static_cast<std::size_t>(source.height));
+    std::vector<int> firstOf;  // the first source row of each distinct one
+    for (int y = 0; y < source.height; ++y) {
+        if (y == 0 || std::memcmp(source.Row(y), source.Row(y - 1), rowBytes) != 0) {
+            firstOf.push_back(y);
+        }
+        distinct[static_cast<std::size_t>(y)] = static_cast<int>(firstOf.size()) - 1;
+    }
+    across_.resize(firstOf.size() * rowWords);
+    for (std::size_t i = 0; i < firstOf.size(); ++i) {
+        const std::uint32_t* from = source.Row(firstOf[i]);
+        std::uint32_t* to = across_.data() + i * rowWords;
+        for (std::size_t x = 0; x < rowWords; ++x) {
+            to[x] = mix(from[across[x].first], from[across[x].next], across[x].weight);
+        }
+    }
+    // Then how each output row is made, and which of them are one kept row.
+    rows_.width = width;
+    rows_.height = height;
+    rows_.offsets.resize(static_cast<std::size_t>(height));
+    int lastCopied = -1;
+    for (int y = 0; y < height; ++y) {
+        const Tap& tap = down[static_cast<std::size_t>(y)];
+        Kept row{distinct[static_cast<std::size_t>(tap.first)],
+                 distinct[static_cast<std::size_t>(tap.next)], tap.weight};
+        if (row.weight == 0 || row.upper == row.lower) {
+            row.lower = row.upper;
+            row.weight = 0;
+            // A run of rows between equal rows is one row.
+            if (row.upper == lastCopied) {
+                rows_.offsets[static_cast<std::size_t>(y)] =
+                    rows_.offsets[static_cast<std::size_t>(y - 1)];
+                continue;
+            }
+            lastCopied = row.upper;
+        } else {
+            lastCopied = -1;
+        }
+        rows_.offsets[static_cast<std::size_t>(y)] =
+            static_cast<std::int32_t>(kept_.size() * rowWords);
+        kept_.push_back(row);
+    }
+    // Room for every kept row, untouched until a row is made.
+    rows_.pixels.resize(kept_.size() * rowWords);
+    made_.assign(kept_.size(), false);
+}
+
+void StretchedPicture::Make(int first, int end) {
+    const std::size_t rowWords = static_cast<std::size_t>(rows_.width);
+    for (int y = std::max(first, 0); y < std::min(end, rows_.height); ++y) {
+        const std::size_t at = static_cast<std::size_t>(rows_.offsets[static_cast<std::size_t>(y)]);
+        const std::size_t k = at / rowWords;
+        if (made_[k]) {
+            continue;
+        }
+        made_[k] = true;
+        const Kept& row = kept_[k];
+        const std::uint32_t* a = across_.data() + static_cast<std::size_t>(row.upper) * rowWords;
+        std::uint32_t* to = rows_.pixels.data() + at;
+        if (row.weight == 0) {
+            std::memcpy(to, a, rowWords * 4);
+        } else {
+            const std::uint32_t* b =
+                across_.data() + static_cast<std::size_t>(row.lower) * rowWords;
+            for (std::size_t x = 0; x < rowWords; ++x) {
+                to[x] = mix(a[x], b[x], row.weight);
+            }
+        }
+        if (premultiplied_) {
+            Premultiply(to, to, rows_.width);
+        }
+    }
+}
+
+PixelRect StretchedPicture::OpaqueCore() const {
+    // A row mixed from two others with some of each is opaque exactly where both are, so each
+    // row's run is found from the rows it is made of, stretched across, and none is made.
+    const std::size_t rowWords = static_cast<std::size_t>(rows_.width);
+    std::vector<std::pair<int, int>> runs(across_.size() / std::max<std::size_t>(rowWords, 1),
+                                          {-1, -1});
+    auto runAcross = [&](int i, int& left, int& right) {
+        auto& [l, r] = runs[static_cast<std::size_t>(i)];
+        if (l < 0) {
+            const ConstPixelRows row{across_.data() + static_cast<std::size_t>(i) * rowWords,
+                                     rows_.width, 1, rows_.width};
+            opaqueRun(row, 0, l, r);
+        }
+        left = l;
+        right = r;
+    };
+    return opaqueCore(
+        rows_.height,
+        [&](int y, int& left, int& right) {
+            const Kept& row =
+                kept_[static_cast<std::size_t>(rows_.offsets[static_cast<std::size_t>(y)]) /
+                      rowWords];
+            runAcross(row.upper, left, right);
+            if (row.weight != 0) {
+                int l = 0, r = 0;
+                runAcross(row.lower, l, r);
+                left = std::max(left, l);
+                right = std::min(right, r);
+            }
+        },
+        [&](int y) { return rows_.offsets[static_cast<std::size_t>(y)]; });
+}
+
+SharedRows StretchedPicture::Whole() && {
+    Make(0, rows_.height);
+    return std::move(rows_);
+}
+
+StretchedPicture StretchSmoothly(SDL_Surface* source, int width, int height, bool premultiplied) {
+    SDL_Surface* start = halvedUntilClose(source, width, height);
+    StretchedPicture stretched(RowsOf(start), width, height, premultiplied);
+    if (start != source) {
+        SDL_FreeSurface(start);
+    }
+    return stretched;
+}
 
 namespace {
 
@@ -277,43 +407,63 @@ SDL_Surface* TurnedSurface(ConstPixelRows source, float degrees, bool premultipl
     return canvas;
 }
 
+namespace {
+
+// Marks a surface whose pixels are a pre-decoded file's own pages, to be unmapped with it.
+char mappedPicture;
+constexpr std::size_t kPredecodedHeader = 12;
+
+}  // namespace
+
 SDL_Surface* ReadPredecoded(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         return nullptr;
     }
-    unsigned char header[12] = {};
-    SDL_Surface* surface = nullptr;
-    auto word = [&](int at) {
-        return std::uint32_t{header[at]} | std::uint32_t{header[at + 1]} << 8 |
-               std::uint32_t{header[at + 2]} << 16 | std::uint32_t{header[at + 3]} << 24;
+    // The pixels are mapped, not read: they stay the system's cached pages of the file, so a
+    // picture costs neither a copy nor fresh memory (at the start, where most of its time went
+    // to the pages of those copies). The build replaces these files whole, never rewrites them.
+    struct stat info {};
+    void* mapped = MAP_FAILED;
+    std::size_t length = 0;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+        static_cast<std::size_t>(info.st_size) >= kPredecodedHeader) {
+        length = static_cast<std::size_t>(info.st_size);
+        mapped = mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    }
+    close(fd);
+    const auto* bytes = static_cast<const unsigned char*>(mapped);
+    auto word = [&](std::size_t at) {
+        return std::uint32_t{bytes[at]} | std::uint32_t{bytes[at + 1]} << 8 |
+               std::uint32_t{bytes[at + 2]} << 16 | std::uint32_t{bytes[at + 3]} << 24;
     };
     constexpr std::uint32_t kLargest = 8192;
-    if (std::fread(header, 1, sizeof header, file) == sizeof header &&
-        std::memcmp(header, "BKPX", 4) == 0 && word(4) > 0 && word(4) <= kLargest && word(8) > 0 &&
-        word(8) <= kLargest) {
+    SDL_Surface* surface = nullptr;
+    if (mapped != MAP_FAILED && std::memcmp(bytes, "BKPX", 4) == 0 && word(4) > 0 &&
+        word(4) <= kLargest && word(8) > 0 && word(8) <= kLargest &&
+        length == kPredecodedHeader + std::size_t{word(4)} * word(8) * 4) {
         const int width = static_cast<int>(word(4)), height = static_cast<int>(word(8));
-        surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-        bool whole = surface != nullptr;
-        for (int y = 0; whole && y < height; ++y) {
-            auto* row = static_cast<Uint8*>(surface->pixels) +
-                        static_cast<std::ptrdiff_t>(y) * surface->pitch;
-            whole = std::fread(row, 4, static_cast<std::size_t>(width), file) ==
-                    static_cast<std::size_t>(width);
-        }
-        if (whole && std::fgetc(file) != EOF) {
-            whole = false;  // longer than its size says
-        }
-        if (!whole) {
-            SDL_FreeSurface(surface);
-            surface = nullptr;
-        }
+        surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<unsigned char*>(bytes) + kPredecodedHeader, width, height, 32, width * 4,
+            SDL_PIXELFORMAT_ARGB8888);
     }
-    std::fclose(file);
-    if (surface == nullptr) {
-        Log::Warning("sprite file " + path + " is damaged; its PNG is read instead");
+    if (surface != nullptr) {
+        surface->userdata = &mappedPicture;
+        return surface;
     }
-    return surface;
+    if (mapped != MAP_FAILED) {
+        munmap(mapped, length);
+    }
+    Log::Warning("sprite file " + path + " is damaged; its PNG is read instead");
+    return nullptr;
+}
+
+void FreePicture(SDL_Surface* surface) {
+    if (surface != nullptr && surface->userdata == &mappedPicture) {
+        munmap(static_cast<unsigned char*>(surface->pixels) - kPredecodedHeader,
+               kPredecodedHeader + static_cast<std::size_t>(surface->pitch) * surface->h);
+    }
+    SDL_FreeSurface(surface);
 }
 
 bool IsFullyTransparent(SDL_Surface* surface) {
@@ -335,12 +485,7 @@ ConstPixelRows RowsOf(const SDL_Surface* surface) {
 }
 
 SharedRows ScaleToSharedRows(SDL_Surface* source, int width, int height) {
-    SDL_Surface* start = halvedUntilClose(source, width, height);
-    SharedRows rows = stretchLinear(RowsOf(start), width, height);
-    if (start != source) {
-        SDL_FreeSurface(start);
-    }
-    return rows;
+    return StretchSmoothly(source, width, height, false).Whole();
 }
 
 SDL_Surface* ScaleSmoothly(SDL_Surface* source, int width, int height) {
@@ -348,68 +493,9 @@ SDL_Surface* ScaleSmoothly(SDL_Surface* source, int width, int height) {
 }
 
 PixelRect OpaqueCore(ConstPixelRows picture) {
-    PixelRect core;
-    const int w = picture.width;
-    const int h = picture.height;
-    auto opaque = [&](int x, int y) { return (picture.Row(y)[x] >> 24) == 0xFF; };
-    // The opaque run through the middle column of a row, or an empty run.
-    auto run = [&](int y, int& left, int& right) {
-        const int middle = w / 2;
-        if (!opaque(middle, y)) {
-            left = 1;
-            right = 0;
-            return;
-        }
-        left = middle;
-        right = middle;
-        while (left > 0 && opaque(left - 1, y)) {
-            --left;
-        }
-        while (right + 1 < w && opaque(right + 1, y)) {
-            ++right;
-        }
-    };
-    int left = 0, right = 0;
-    run(h / 2, left, right);
-    if (left > right) {
-        return core;
-    }
-    int top = h / 2, bottom = h / 2;
-    long best = 0;
-    // Rows kept once (a panel stretched tall) have the same run: looked at once each way.
-    struct Seen {
-        const std::uint32_t* row = nullptr;
-        int left = 1, right = 0;
-    };
-    Seen seen[2];
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (int y : {top - 1, bottom + 1}) {
-            if (y < 0 || y >= h) {
-                continue;
-            }
-            Seen& last = seen[y < top ? 0 : 1];
-            if (picture.Row(y) != last.row) {
-                last.row = picture.Row(y);
-                run(y, last.left, last.right);
-            }
-            const int l = last.left, r = last.right;
-            const int nl = std::max(left, l), nr = std::min(right, r);
-            // Keep growing while the band stays at least half as wide as it started.
-            if (nl <= nr && (nr - nl) * 2 >= (right - left)) {
-                left = nl;
-                right = nr;
-                (y < top ? top : bottom) = y;
-                grew = true;
-            }
-        }
-        const long area = static_cast<long>(right - left + 1) * (bottom - top + 1);
-        if (area > best) {
-            best = area;
-            core = {left, top, right - left + 1, bottom - top + 1};
-        }
-    }
-    return core;
+    return opaqueCore(
+        picture.height, [&](int y, int& left, int& right) { opaqueRun(picture, y, left, right); },
+        [&](int y) { return picture.Row(y); });
 }
 
 }  // namespace platform

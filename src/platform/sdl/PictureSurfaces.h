@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -16,15 +18,36 @@ namespace platform {
 
 // A picture written pre-decoded by the build ("BKPX", width, height, then 0xAARRGGBB words,
 // all little-endian); none when there is no such file. A damaged one is said and passed over,
-// so the PNG beside it serves.
+// so the PNG beside it serves. Its pixels are the file's, read-only: it is freed with
+// FreePicture.
 [[nodiscard]] SDL_Surface* ReadPredecoded(const std::string& path);
+// Frees any surface of these, a pre-decoded one with its file's pages.
+void FreePicture(SDL_Surface* surface);
 
 [[nodiscard]] bool IsFullyTransparent(SDL_Surface* surface);
+
+// Leaves the words it makes unset: rows are written whole before they are read, and memory
+// never written costs nothing.
+template <class T>
+struct Unset : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = Unset<U>;
+    };
+    Unset() = default;
+    template <class U>
+    Unset(const Unset<U>&) noexcept {}  // NOLINT: as std::allocator converts
+    template <class U>
+    void construct(U* at) noexcept {
+        ::new (static_cast<void*>(at)) U;
+    }
+};
 
 // A picture whose equal rows are kept once: a panel stretched behind a whole screen is mostly
 // copies of a few rows.
 struct SharedRows {
-    std::vector<std::uint32_t> pixels;  // the distinct rows, one after another
+    std::vector<std::uint32_t, Unset<std::uint32_t>>
+        pixels;                         // the distinct rows, one after another
     std::vector<std::int32_t> offsets;  // where each row starts in them
     int width = 0, height = 0;
 
@@ -40,6 +63,42 @@ struct SharedRows {
 [[nodiscard]] SDL_Surface* ScaleSmoothly(SDL_Surface* source, int width, int height);
 // The same, with the rows that come out equal kept once; no rows when it could not be made.
 [[nodiscard]] SharedRows ScaleToSharedRows(SDL_Surface* source, int width, int height);
+
+// A picture stretched smoothly to a size, its equal rows kept once, each row made only when it
+// is first asked for: of a panel stretched behind the whole screen, mostly outside the view,
+// only what shows is ever made. Its distinct source rows are stretched across at once, so the
+// source may go.
+class StretchedPicture {
+public:
+    StretchedPicture() = default;
+    // Premultiplied, the rows are made with their colour multiplied by their alpha.
+    StretchedPicture(ConstPixelRows source, int width, int height, bool premultiplied);
+    // The rows as they are drawn; a row holds its pixels once Make has covered it.
+    [[nodiscard]] ConstPixelRows View() const { return rows_.View(); }
+    // The words its rows take when all are made.
+    [[nodiscard]] long Words() const { return static_cast<long>(rows_.pixels.size()); }
+    // Makes those of the rows from `first` to before `end` not made yet.
+    void Make(int first, int end);
+    // OpaqueCore of the picture, found without making any row.
+    [[nodiscard]] PixelRect OpaqueCore() const;
+    // Every row made.
+    [[nodiscard]] SharedRows Whole() &&;
+
+private:
+    // How a kept row is made: `weight` (of 256) of the way from one stretched row to another.
+    struct Kept {
+        int upper, lower;
+        std::uint32_t weight;
+    };
+    SharedRows rows_;
+    std::vector<std::uint32_t> across_;  // each distinct source row stretched across
+    std::vector<Kept> kept_;
+    std::vector<bool> made_;
+    bool premultiplied_ = false;
+};
+// Halved first where it shrinks far, as ScaleSmoothly does.
+[[nodiscard]] StretchedPicture StretchSmoothly(SDL_Surface* source, int width, int height,
+                                               bool premultiplied);
 
 // The picture turned clockwise on the screen by `degrees` about its centre, sampled between its
 // pixels (weighted by their alpha, so no dark fringe creeps in) onto a canvas that holds it all;

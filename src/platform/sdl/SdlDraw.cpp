@@ -349,6 +349,9 @@ void SdlBackend::copyPicture(const SdlTextures::SizedPicture& picture, int x, in
     if (direct_.pixels != nullptr && picture.pixels != nullptr && picture.width == width &&
         picture.height == height) {
         SDL_RenderFlush(renderer_);  // what was asked before goes under it
+        if (picture.rows != nullptr) {
+            picture.rows->Make(clip_.y - y, clip_.Bottom() - y);  // the rows drawn here
+        }
         BlendPicture(direct_, clip_,
                      {picture.pixels, width, height, picture.pitch, picture.offsets}, x, y,
                      TintBytes(tint),

@@ -75,7 +75,7 @@ SdlTextures::~SdlTextures() {
             picture.texture != rounded_) {
             SDL_DestroyTexture(picture.texture);
         }
-        SDL_FreeSurface(picture.surface);
+        FreePicture(picture.surface);
         SDL_FreeSurface(picture.png);
     }
     SDL_DestroyTexture(rounded_);
@@ -208,27 +208,31 @@ SdlTextures::SizedPicture SdlTextures::sizedPicture(PictureId id, int width, int
     }
     SizedPicture sized;
     long pixels = 0;
-    // An upright picture drawn by this code keeps its equal rows once, premultiplied.
-    SharedRows rows;
+    // An upright picture drawn by this code keeps its equal rows once, premultiplied, each made
+    // as it is first drawn.
+    StretchedPicture rows;
     if (keepPixels_ && step == 0) {
-        rows = ScaleToSharedRows(source, width, height);
-        Premultiply(rows.pixels.data(), rows.pixels.data(), static_cast<int>(rows.pixels.size()));
-        pixels = static_cast<long>(rows.pixels.size());
-        const PixelRect core = OpaqueCore(rows.View());
+        rows = StretchSmoothly(source, width, height, true);
+        pixels = rows.Words();
+        const PixelRect core = rows.OpaqueCore();
         sized.opaqueX = core.x;
         sized.opaqueY = core.y;
         sized.opaqueWidth = core.w;
         sized.opaqueHeight = core.h;
-        sized.pixels = rows.pixels.data();
-        sized.offsets = rows.offsets.data();
-        sized.width = rows.width;
-        sized.height = rows.height;
-        sized.pitch = rows.width;
+        const ConstPixelRows view = rows.View();
+        sized.pixels = view.pixels;
+        sized.offsets = view.offsets;
+        sized.width = view.width;
+        sized.height = view.height;
+        sized.pitch = view.width;
     }
     SDL_Surface* scaled = nullptr;
     if (keepPixels_ && step != 0) {
         // Turned from the upright picture at this size, which serves every turn of it.
         const SizedPicture upright = sizedPicture(id, width, height, 0);
+        if (upright.rows != nullptr) {
+            upright.rows->Make(0, upright.height);  // every row is turned
+        }
         if (upright.pixels != nullptr) {
             scaled = TurnedSurface(ConstPixelRows{upright.pixels, upright.width, upright.height,
                                                   upright.pitch, upright.offsets},
@@ -307,8 +311,14 @@ SdlTextures::SizedPicture SdlTextures::sizedPicture(PictureId id, int width, int
     }
     recent_.push_front(key);
     sizedPixels_ += pixels;
-    sized_.emplace(key, Sized{sized, recent_.begin(), pixels, keptPixels, frame_, std::move(rows)});
-    return sized;
+    Sized& kept = sized_
+                      .emplace(key, Sized{sized, recent_.begin(), pixels, keptPixels, frame_,
+                                          std::move(rows)})
+                      .first->second;
+    if (kept.picture.pixels != nullptr && kept.picture.offsets != nullptr) {
+        kept.picture.rows = &kept.rows;
+    }
+    return kept.picture;
 }
 
 }  // namespace platform

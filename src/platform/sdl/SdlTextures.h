@@ -47,6 +47,9 @@ public:
         const std::uint32_t* pixels = nullptr;
         int width = 0, height = 0, pitch = 0;
         const std::int32_t* offsets = nullptr;
+        // Makes the rows of `pixels` as they are drawn, when they are made so; until the next
+        // frame that makes pictures.
+        StretchedPicture* rows = nullptr;
         [[nodiscard]] bool Made(int w, int h) const;
     };
     [[nodiscard]] SizedPicture GetSizedPicture(PictureId id, int width, int height);
@@ -84,7 +87,7 @@ private:
         long area = 0;
         SDL_Surface* pixels = nullptr;  // the premultiplied pixels of a turned picture, when kept
         std::uint64_t lastFrame = 0;
-        SharedRows rows;  // those of an upright one
+        StretchedPicture rows;  // those of an upright one
     };
 
     Picture& load(PictureId id);

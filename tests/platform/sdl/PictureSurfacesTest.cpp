@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -164,6 +165,52 @@ TEST(PictureSurfacesTest, ATurnedPictureIsThePictureSampledThroughTheTurn) {
             }
         }
         EXPECT_LE(worst, 2) << degrees << " degrees";
+    }
+}
+
+// A picture whose rows are made as they are drawn makes each exactly as the whole stretch does,
+// premultiplied, and finds the same opaque core without making any: stretched tall and wide,
+// kept at its size, and shrunk far.
+TEST(PictureSurfacesTest, RowsMadeAsTheyAreDrawnAreTheWholeStretchsRows) {
+    // See-through at the rim, half so inside it, opaque in the middle, each row its own.
+    Surface source(24, 24);
+    for (int y = 0; y < 24; ++y) {
+        for (int x = 0; x < 24; ++x) {
+            const int rim = std::min(std::min(x, y), std::min(23 - x, 23 - y));
+            const std::uint32_t alpha = rim < 2 ? 0 : rim < 4 ? 128 : 255;
+            source.At(x, y) = alpha << 24 | static_cast<std::uint32_t>(y * 10) << 16 |
+                              static_cast<std::uint32_t>(x * 10) << 8 | 100u;
+        }
+    }
+    struct Size {
+        int width, height;
+    };
+    for (const Size size : {Size{72, 400}, Size{200, 30}, Size{24, 24}, Size{5, 7}}) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        SharedRows whole = ScaleToSharedRows(source.s, size.width, size.height);
+        Premultiply(whole.pixels.data(), whole.pixels.data(),
+                    static_cast<int>(whole.pixels.size()));
+        const ConstPixelRows expected = whole.View();
+        StretchedPicture lazy = StretchSmoothly(source.s, size.width, size.height, true);
+        EXPECT_EQ(lazy.Words(), static_cast<long>(whole.pixels.size()));
+        const PixelRect core = lazy.OpaqueCore();
+        const PixelRect madeCore = OpaqueCore(expected);
+        EXPECT_TRUE(core.x == madeCore.x && core.y == madeCore.y && core.w == madeCore.w &&
+                    core.h == madeCore.h);
+        EXPECT_GT(core.w * core.h, 0);
+        // A band in the middle first, as a view cut through it draws, then the rest around it.
+        const int first = size.height / 3, end = size.height / 2 + 1;
+        auto same = [&](int from, int to) {
+            for (int y = from; y < to; ++y) {
+                for (int x = 0; x < size.width; ++x) {
+                    ASSERT_EQ(lazy.View().Row(y)[x], expected.Row(y)[x]) << x << ", " << y;
+                }
+            }
+        };
+        lazy.Make(first, end);
+        same(first, end);
+        lazy.Make(-5, size.height + 5);
+        same(0, size.height);
     }
 }
 

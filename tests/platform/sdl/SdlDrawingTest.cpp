@@ -2,15 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <vector>
 
 #include "platform/Log.h"
 #include "platform/MeshDrawer.h"
 #include "platform/ParticleEmitter.h"
 #include "platform/SpriteDrawer.h"
 #include "platform/TextLabel.h"
+#include "platform/sdl/PictureSurfaces.h"
 #include "platform/sdl/SdlFixture.h"
 #include "platform/sdl/SdlTexts.h"
 
@@ -166,6 +169,29 @@ TEST_F(SdlBackendTest, AParticleIsDrawnTurnedAsTheWorldTurnsIt) {
     }
 }
 
+// A large turning particle is turned from its upright picture at that size, every row of which
+// is made for it, though the upright one is never drawn.
+TEST_F(SdlBackendTest, ALargeTurnedParticleIsTurnedFromItsWholeUprightPicture) {
+    WritePicture("rows", 16, 16, [](int, int y) { return Rgb{0, y * 16, 255}; });
+    Open({.windowless = true, .fixedStep = 1.0f / 60});
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        Scene scene;
+        auto& emitter = scene.CreateObject("emitter").AddComponent<ParticleEmitter>();
+        emitter.sprite = {"rows"};
+        emitter.minSpeed = emitter.maxSpeed = 0;
+        emitter.minSize = emitter.maxSize = 8;
+        emitter.minLifetime = emitter.maxLifetime = 10;
+        emitter.gravity = 0;
+        emitter.Emit(1);
+        auto shot = Frame(scene);
+        ASSERT_EQ(emitter.Particles().size(), 1u);
+        for (const int d : {-60, 0, 60}) {
+            const Rgb at = shot->At(kCentreX + d, kCentreY + d);
+            EXPECT_TRUE(at.r < 20 && at.b > 235) << "rotation " << emitter.Particles()[0].rotation;
+        }
+    }
+}
+
 TEST_F(SdlBackendTest, AnotherAspectIsLetterBoxedAndNothingDrawsIntoTheBars) {
     SdlOptions options;
     options.width = 800;
@@ -314,6 +340,7 @@ TEST_F(SdlBackendTest, WhatAnOpaquePictureCoversIsSkippedAndNothingAroundIt) {
 // The build's pre-decoded pixels are read before the PNG; a damaged file is said and the PNG
 // serves instead.
 TEST_F(SdlBackendTest, PreDecodedPixelsComeFirstAndADamagedFileFallsBackToThePng) {
+    // `missing` pixels short of its size, or as many over it when below zero.
     auto writePix = [&](const std::string& name, std::uint32_t argb, int width, int height,
                         int missing) {
         std::ofstream out(assets_ / "sprites" / (name + ".pix"), std::ios::binary);
@@ -327,21 +354,85 @@ TEST_F(SdlBackendTest, PreDecodedPixelsComeFirstAndADamagedFileFallsBackToThePng
     };
     WritePicture("red", 8, 8, [](int, int) { return kRed; });
     WritePicture("cut", 8, 8, [](int, int) { return kRed; });
-    writePix("red", 0xFF0000FFu, 8, 8, 0);  // blue, pre-decoded
-    writePix("cut", 0xFF0000FFu, 8, 8, 5);  // five pixels short
+    WritePicture("long", 8, 8, [](int, int) { return kRed; });
+    writePix("red", 0xFF0000FFu, 8, 8, 0);    // blue, pre-decoded
+    writePix("cut", 0xFF0000FFu, 8, 8, 5);    // five pixels short
+    writePix("long", 0xFF0000FFu, 8, 8, -3);  // three pixels over
     Open();
     Scene scene;
     LogCapture capture;
     AddSprite(scene, "pre-decoded", {-2, 0, 0}, {1, 1, 1, 1}).sprite = {"red"};
     AddSprite(scene, "damaged", {2, 0, 0}, {1, 1, 1, 1}).sprite = {"cut"};
+    AddSprite(scene, "too long", {0, 2, 0}, {1, 1, 1, 1}).sprite = {"long"};
     auto shot = Frame(scene);
     EXPECT_TRUE(Near(shot->At(kCentreX - 2 * kUnit, kCentreY), kBlue));
     EXPECT_TRUE(Near(shot->At(kCentreX + 2 * kUnit, kCentreY), kRed));
-    int warnings = 0;
-    for (const LogLine& line : capture.Lines()) {
-        warnings += line.text.find("cut.pix is damaged") != std::string::npos ? 1 : 0;
+    EXPECT_TRUE(Near(shot->At(kCentreX, kCentreY - 2 * kUnit), kRed));
+    for (const char* name : {"cut.pix is damaged", "long.pix is damaged"}) {
+        int warnings = 0;
+        for (const LogLine& line : capture.Lines()) {
+            warnings += line.text.find(name) != std::string::npos ? 1 : 0;
+        }
+        EXPECT_EQ(warnings, 1) << name;
     }
-    EXPECT_EQ(warnings, 1);
+}
+
+// A picture stretched far beyond the window (the start screen's panel) is drawn with only the
+// rows that show made: the frame is, pixel for pixel, the whole stretched picture laid on the
+// paper, and so it stays where moving it shows rows not made before.
+TEST_F(SdlBackendTest, APictureLargerThanTheWindowDrawsAsTheWholeStretchWouldAsItMoves) {
+    // See-through at the rim, half so inside it, every row its own.
+    {
+        std::ofstream out(assets_ / "sprites" / "panel.pix", std::ios::binary);
+        auto word = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+        out.write("BKPX", 4);
+        word(32);
+        word(32);
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                const int rim = std::min(std::min(x, y), std::min(31 - x, 31 - y));
+                const std::uint32_t alpha = rim < 2 ? 0 : rim < 4 ? 128 : 255;
+                word(alpha << 24 | static_cast<std::uint32_t>(y * 8) << 16 |
+                     static_cast<std::uint32_t>(x * 8) << 8 | 90u);
+            }
+        }
+    }
+    Open();
+    Scene scene;
+    SpriteDrawer& panel = AddSprite(scene, "panel", {0, 0, 0}, {1, 1, 1, 1}, {12, 20});
+    panel.sprite = {"panel"};
+    // The reference: the picture stretched whole, premultiplied, laid on the paper.
+    SDL_Surface* source = ReadPredecoded((assets_ / "sprites" / "panel.pix").string());
+    ASSERT_NE(source, nullptr);
+    SharedRows whole = ScaleToSharedRows(source, 12 * kUnit, 20 * kUnit);
+    FreePicture(source);
+    Premultiply(whole.pixels.data(), whole.pixels.data(), static_cast<int>(whole.pixels.size()));
+    const SdlBackend::Rgb paper = SdlBackend::kBackground;
+    auto expectLaidAt = [&](int top) {
+        std::vector<std::uint32_t> frame(540 * 960, 0xFF000000u | std::uint32_t{paper.r} << 16 |
+                                                        std::uint32_t{paper.g} << 8 | paper.b);
+        BlendPicture({frame.data(), 540, 960, 540}, {0, 0, 540, 960}, whole.View(),
+                     kCentreX - 6 * kUnit, top, {});
+        auto shot = Frame(scene);
+        int wrong = 0;
+        for (int y = 0; y < 960; ++y) {
+            for (int x = 0; x < 540; ++x) {
+                const std::uint32_t want = frame[static_cast<std::size_t>(y) * 540 + x];
+                const Rgb got = shot->At(x, y);
+                wrong += got.r != static_cast<int>((want >> 16) & 0xFF) ||
+                                 got.g != static_cast<int>((want >> 8) & 0xFF) ||
+                                 got.b != static_cast<int>(want & 0xFF)
+                             ? 1
+                             : 0;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "with its top at " << top;
+    };
+    expectLaidAt(kCentreY - 10 * kUnit);
+    panel.gameObject().localPosition.y = 2;  // its bottom rows come into the view
+    expectLaidAt(kCentreY - 12 * kUnit);
+    panel.gameObject().localPosition.y = -3;  // and its top ones
+    expectLaidAt(kCentreY - 7 * kUnit);
 }
 
 // A pre-decoded copy smaller than the PNG serves only where the picture is drawn no larger than
