@@ -16,6 +16,7 @@
 #include "app/AssetPaths.h"
 #include "app/QuotedText.h"
 #include "app/RunModes.h"
+#include "app/ScriptAhead.h"
 #include "app/ScriptRecorder.h"
 #include "app/Simulator.h"
 #include "app/StopSignals.h"
@@ -281,12 +282,21 @@ int RunCommandLine(int argc, char** argv) {
 
     int exitCode = 0;
     {
-        const Tuning tuning = Tuning::Load(FindTuningFile(assets));
         std::istream& commands = options.script ? static_cast<std::istream&>(scriptFile) : std::cin;
+        // In a window the store opens while the window does, unless the script plays on a
+        // recorded state, which never touches the player's store.
+        std::optional<ScriptAhead> ahead;
+        if (!options.headless && options.script) {
+            ahead.emplace(commands);
+        }
+        if (!options.headless && (!ahead || !ahead->StartsWithAState())) {
+            store.InitialiseAhead();
+        }
+        const Tuning tuning = Tuning::Load(FindTuningFile(assets));
         if (options.headless) {
             exitCode = RunHeadless(tuning, commands, recording);
         } else {
-            exitCode = RunDesktop(tuning, assets, options.script ? &commands : nullptr,
+            exitCode = RunDesktop(tuning, assets, ahead ? &ahead->Script() : nullptr,
                                   {options.window, store.Directory()}, recording);
         }
     }

@@ -17,6 +17,9 @@ Sinks& sinks() {
     return instance;
 }
 
+// Where this thread's lines go while a LogHold holds them.
+thread_local std::vector<LogLine>* held = nullptr;
+
 const char* prefix(LogLevel level) {
     switch (level) {
         case LogLevel::Information:
@@ -42,6 +45,10 @@ void Log::Error(std::string_view text) {
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
+    if (held != nullptr) {
+        held->push_back({level, std::string(text)});
+        return;
+    }
     Sinks& s = sinks();
     if (s.list.empty() || s.echo) {
         std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
@@ -67,6 +74,18 @@ void Log::RemoveSink(int id) {
 
 void Log::SetEcho(bool echo) {
     sinks().echo = echo;
+}
+
+LogHold::LogHold() : outer_(held) {
+    held = &lines_;
+}
+
+LogHold::~LogHold() {
+    held = outer_;
+}
+
+std::vector<LogLine> LogHold::Take() {
+    return std::exchange(lines_, {});
 }
 
 LogCapture::LogCapture() {

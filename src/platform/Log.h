@@ -50,6 +50,23 @@ private:
     std::vector<LogLine> lines_;
 };
 
+// Holds the lines this thread logs while it lives instead of writing them: work done ahead on a
+// thread of its own says what it found when the work is taken up, in the order of the log then.
+class LogHold {
+public:
+    LogHold();
+    ~LogHold();
+    LogHold(const LogHold&) = delete;
+    LogHold& operator=(const LogHold&) = delete;
+
+    // Hands over the lines held so far.
+    [[nodiscard]] std::vector<LogLine> Take();
+
+private:
+    std::vector<LogLine> lines_;
+    std::vector<LogLine>* outer_ = nullptr;
+};
+
 // Drops every line while it lives and keeps none, for long runs whose lines nobody reads: a
 // capture would hold every line of the run.
 class LogSilence {

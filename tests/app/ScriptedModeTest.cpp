@@ -8,6 +8,9 @@
 #include <iterator>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+#include <string>
+
 #include "support/ScriptRun.h"
 
 namespace {
@@ -177,6 +180,44 @@ TEST(CommandLineTest, OptionsThatCannotBeCarriedOutAreRefusedWithAMessage) {
 }
 
 #ifdef BERRYKEEP_HAS_SDL
+// In a window the player's store opens while the window does, unless the script begins with a
+// recorded state: that plays on the state alone and leaves the data directory without a store.
+// Either way the script is read whole, from its first line.
+TEST(CommandLineTest, AWindowedScriptPlaysOnItsRecordedStateOrOnThePlayersStore) {
+    struct Case {
+        const char* script;
+        bool playersStore;
+        int bestScore;
+    };
+    for (const Case c :
+         {Case{"# a replay\n\nseed 7\npref int BEST_SCORE 42\nframes 2\ndump\n", false, 42},
+          Case{"\n# played\nframes 2\ndump\n", true, 0}}) {
+        SCOPED_TRACE(c.script);
+        TempDir data;
+        TempDir work;
+        const std::string script = work.Path() + "/script.txt";
+        std::ofstream(script) << c.script;
+        const std::string out = work.Path() + "/out.txt";
+        const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 60 " +
+                                    std::string(BERRYKEEP_BINARY) + " --data-dir " + data.Path() +
+                                    " --script " + script + " >" + out + " 2>/dev/null";
+        ASSERT_EQ(WEXITSTATUS(std::system(command.c_str())), 0);
+        std::ifstream in(out);
+        std::string line;
+        std::getline(in, line);
+        const nlohmann::json dump = nlohmann::json::parse(line, nullptr, false);
+        ASSERT_TRUE(dump.is_object()) << line;
+        EXPECT_EQ(dump["frame"], 2);
+        EXPECT_EQ(dump["bestScore"], c.bestScore);
+        struct stat info {};
+        EXPECT_EQ(stat((data.Path() + "/prefs.db").c_str(), &info) == 0, c.playersStore);
+        // What the opening found is told where the scene is built, as the first dump shows.
+        const std::string logs = dump["logs"].dump();
+        EXPECT_EQ(logs.find("[Preferences] Saving to") != std::string::npos, c.playersStore)
+            << logs;
+    }
+}
+
 TEST(CommandLineTest, WithoutADisplayTheWindowedGameSaysSoAndStops) {
     TempDir work;
     const std::string errors = work.Path() + "/errors.txt";

@@ -19,7 +19,9 @@ namespace platform {
 SqlitePreferenceStore::SqlitePreferenceStore(std::string directory)
     : directory_(std::move(directory)) {}
 
-SqlitePreferenceStore::~SqlitePreferenceStore() = default;
+SqlitePreferenceStore::~SqlitePreferenceStore() {
+    Settle();
+}
 
 SqlitePreferenceStore::Claim SqlitePreferenceStore::ClaimDirectory() {
     if (lock_.IsHeld()) {
@@ -40,10 +42,53 @@ SqlitePreferenceStore::Claim SqlitePreferenceStore::ClaimDirectory() {
 }
 
 void SqlitePreferenceStore::Initialise() {
+    Settle();
     if (initialised_) {
         return;
     }
     initialised_ = true;
+    Open();
+}
+
+void SqlitePreferenceStore::InitialiseAhead() {
+    if (initialised_) {
+        return;
+    }
+    initialised_ = true;
+    opening_ = std::thread([this] {
+        LogHold hold;
+        Open();
+        openingLog_ = hold.Take();
+    });
+}
+
+void SqlitePreferenceStore::Settle() const {
+    if (!opening_.joinable()) {
+        return;
+    }
+    opening_.join();
+    for (const LogLine& line : openingLog_) {
+        Log::Write(line.level, line.text);
+    }
+    openingLog_.clear();
+}
+
+bool SqlitePreferenceStore::IsInitialised() const {
+    Settle();
+    return initialised_;
+}
+
+bool SqlitePreferenceStore::IsSaving() const {
+    Settle();
+    return database_ != nullptr;
+}
+
+bool SqlitePreferenceStore::LastSaveFailed() const {
+    Settle();
+    return saveFailing_;
+}
+
+void SqlitePreferenceStore::Open() {
     memory_.Initialise();
     if (sodium_init() < 0) {
         Log::Error(
@@ -183,6 +228,7 @@ void SqlitePreferenceStore::SetString(std::string_view key, std::string_view val
 }
 
 void SqlitePreferenceStore::SetAll(const std::vector<Entry>& entries) {
+    Settle();
     if (database_ == nullptr) {
         if (!initialised_ && !warnedUnsaved_) {
             warnedUnsaved_ = true;
@@ -224,6 +270,7 @@ void SqlitePreferenceStore::SetAll(const std::vector<Entry>& entries) {
 }
 
 bool SqlitePreferenceStore::Contains(std::string_view key) const {
+    Settle();
     return database_ != nullptr ? database_->Read(key).has_value() : memory_.Contains(key);
 }
 
@@ -248,14 +295,17 @@ T SqlitePreferenceStore::ReadAs(std::string_view key) const {
 }
 
 int SqlitePreferenceStore::GetInt(std::string_view key) const {
+    Settle();
     return database_ != nullptr ? ReadAs<int>(key) : memory_.GetInt(key);
 }
 
 bool SqlitePreferenceStore::GetBool(std::string_view key) const {
+    Settle();
     return database_ != nullptr ? ReadAs<bool>(key) : memory_.GetBool(key);
 }
 
 std::string SqlitePreferenceStore::GetString(std::string_view key) const {
+    Settle();
     return database_ != nullptr ? ReadAs<std::string>(key) : memory_.GetString(key);
 }
 

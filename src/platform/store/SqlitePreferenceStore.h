@@ -4,7 +4,10 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "platform/Log.h"
 #include "platform/MemoryPreferenceStore.h"
 #include "platform/PreferenceStore.h"
 #include "platform/store/DirectoryLock.h"
@@ -40,11 +43,15 @@ public:
 
     // Claims the directory, opens the key file and database, creating what is missing. Runs once.
     void Initialise() override;
-    [[nodiscard]] bool IsInitialised() const override { return initialised_; }
+    // Initialises on a thread of its own while the caller goes on (the window opens), for a run
+    // sure to use this store. Whatever uses the store first waits for it there and only then
+    // logs what the opening found, so the log reads as if Initialise had run at that moment.
+    void InitialiseAhead();
+    [[nodiscard]] bool IsInitialised() const override;
     // Whether values reach the disk: false before Initialise and when it could not open them.
-    [[nodiscard]] bool IsSaving() const { return database_ != nullptr; }
+    [[nodiscard]] bool IsSaving() const;
     // Whether the last save failed; a store that is not saving counts as not failing.
-    [[nodiscard]] bool LastSaveFailed() const { return saveFailing_; }
+    [[nodiscard]] bool LastSaveFailed() const;
     [[nodiscard]] const std::string& Directory() const { return directory_; }
 
     void SetInt(std::string_view key, int value) override;
@@ -60,7 +67,10 @@ private:
     [[nodiscard]] std::optional<Value> Read(std::string_view key) const;
     template <class T>
     [[nodiscard]] T ReadAs(std::string_view key) const;
+    void Open();
     void OpenFiles();
+    // Waits for an opening ahead, then logs what it found.
+    void Settle() const;
     [[nodiscard]] std::string Path(const char* name) const { return directory_ + "/" + name; }
 
     std::string directory_;
@@ -74,6 +84,9 @@ private:
     MemoryPreferenceStore memory_;
     // Keys whose damaged value was already reported, so a read every frame warns only once.
     mutable std::set<std::string, std::less<>> reported_;
+    // The opening under way ahead, and the lines it logged.
+    mutable std::thread opening_;
+    mutable std::vector<LogLine> openingLog_;
 };
 
 }  // namespace platform

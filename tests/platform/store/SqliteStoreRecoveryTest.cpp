@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "platform/Log.h"
 #include "platform/store/DataDirectory.h"
@@ -93,6 +95,26 @@ TEST_F(SqliteStoreRecovery, UnusableDatabaseIsKeptAsideAndAFreshOneStarts) {
         EXPECT_EQ(log.Count(LogLevel::Error) + log.Count(LogLevel::Warning), 0);
         EXPECT_EQ(Aside(dir.Path(), "prefs.db").size(), 1u);
     }
+}
+
+// Opened ahead on a thread of its own, a store does its work at once (here keeping a damaged
+// database aside) but says so only when it is first used, as Initialise would have there.
+TEST_F(SqliteStoreRecovery, AStoreOpenedAheadTellsWhatItFoundWhenFirstUsed) {
+    WriteFileBytes(DatabasePath(), std::string(9000, '\x5A'));
+    LogCapture log;
+    SqlitePreferenceStore store(dir_.Path());
+    store.InitialiseAhead();
+    for (int i = 0; i < 500 && Aside(dir_.Path(), "prefs.db").empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(Aside(dir_.Path(), "prefs.db").size(), 1u) << "the opening did not go ahead";
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_TRUE(store.IsInitialised());
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("[Preferences] Saving to " + DatabasePath() + "."));
+    store.SetString("board", "after");
+    EXPECT_EQ(store.GetString("board"), "after");
+    EXPECT_TRUE(store.IsSaving());
 }
 
 struct UnusableDirectory {
