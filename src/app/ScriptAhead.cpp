@@ -1,5 +1,6 @@
 #include "app/ScriptAhead.h"
 
+#include <algorithm>
 #include <sstream>
 #include <utility>
 
@@ -49,12 +50,21 @@ std::streambuf::int_type ScriptAhead::Again::underflow() {
         return traits_type::to_int_type(ahead_[0]);
     }
     aheadGiven_ = true;
+    // What the script's own buffer holds already is taken at once; beyond it one character at a
+    // time, so that a script fed line by line is never waited on for more than it has sent.
+    const std::streamsize held = rest_.in_avail();
+    if (held > 0) {
+        const std::streamsize taken =
+            rest_.sgetn(restBuffer_, std::min<std::streamsize>(held, sizeof restBuffer_));
+        setg(restBuffer_, restBuffer_, restBuffer_ + taken);
+        return traits_type::to_int_type(restBuffer_[0]);
+    }
     const int_type c = rest_.sbumpc();
     if (traits_type::eq_int_type(c, traits_type::eof())) {
         return c;
     }
-    one_ = traits_type::to_char_type(c);
-    setg(&one_, &one_, &one_ + 1);
+    restBuffer_[0] = traits_type::to_char_type(c);
+    setg(restBuffer_, restBuffer_, restBuffer_ + 1);
     return c;
 }
 

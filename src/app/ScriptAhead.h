@@ -30,7 +30,7 @@ private:
         std::streambuf& rest_;
         std::string ahead_;
         bool aheadGiven_ = false;
-        char one_ = 0;
+        char restBuffer_[4096] = {};
     };
 
     bool startsWithAState_ = false;
