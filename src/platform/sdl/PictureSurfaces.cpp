@@ -126,7 +126,7 @@ PixelRect opaqueCore(int h, Run run, Key key) {
 
 // A linear stretch whole, as the rows that are later drawn would be made: straight alpha.
 SharedRows stretchLinear(ConstPixelRows source, int width, int height) {
-    return StretchedPicture(source, width, height, false).Whole();
+    return StretchedPicture(source, width, height, false, true).Whole();
 }
 
 SDL_Surface* surfaceOf(const SharedRows& rows) {
@@ -166,7 +166,8 @@ SDL_Surface* halvedUntilClose(SDL_Surface* source, int width, int height) {
 // Each distinct source row is worked out across once: a picture stretched tall has long runs
 // of equal rows, and each output row between two equal rows is that row stretched across, kept
 // once however many rows show it.
-StretchedPicture::StretchedPicture(ConstPixelRows source, int width, int height, bool premultiplied)
+StretchedPicture::StretchedPicture(ConstPixelRows source, int width, int height, bool premultiplied,
+                                   bool sourceStays)
     : premultiplied_(premultiplied) {
     const std::vector<Tap> across = taps(source.width, width);
     const std::vector<Tap> down = taps(source.height, height);
@@ -181,12 +182,22 @@ StretchedPicture::StretchedPicture(ConstPixelRows source, int width, int height,
         }
         distinct[static_cast<std::size_t>(y)] = static_cast<int>(firstOf.size()) - 1;
     }
-    across_.resize(firstOf.size() * rowWords);
-    for (std::size_t i = 0; i < firstOf.size(); ++i) {
-        const std::uint32_t* from = source.Row(firstOf[i]);
-        std::uint32_t* to = across_.data() + i * rowWords;
-        for (std::size_t x = 0; x < rowWords; ++x) {
-            to[x] = mix(from[across[x].first], from[across[x].next], across[x].weight);
+    // At its own width a row stretched across is the row itself: one that stays is used where
+    // it is (most pictures are drawn at the size they were pre-decoded at).
+    acrossRows_.resize(firstOf.size());
+    if (width == source.width && sourceStays) {
+        for (std::size_t i = 0; i < firstOf.size(); ++i) {
+            acrossRows_[i] = source.Row(firstOf[i]);
+        }
+    } else {
+        across_.resize(firstOf.size() * rowWords);
+        for (std::size_t i = 0; i < firstOf.size(); ++i) {
+            const std::uint32_t* from = source.Row(firstOf[i]);
+            std::uint32_t* to = across_.data() + i * rowWords;
+            for (std::size_t x = 0; x < rowWords; ++x) {
+                to[x] = mix(from[across[x].first], from[across[x].next], across[x].weight);
+            }
+            acrossRows_[i] = to;
         }
     }
     // Then how each output row is made, and which of them are one kept row.
@@ -230,13 +241,12 @@ void StretchedPicture::Make(int first, int end) {
         }
         made_[k] = true;
         const Kept& row = kept_[k];
-        const std::uint32_t* a = across_.data() + static_cast<std::size_t>(row.upper) * rowWords;
+        const std::uint32_t* a = acrossRows_[static_cast<std::size_t>(row.upper)];
         std::uint32_t* to = rows_.pixels.data() + at;
         if (row.weight == 0) {
             std::memcpy(to, a, rowWords * 4);
         } else {
-            const std::uint32_t* b =
-                across_.data() + static_cast<std::size_t>(row.lower) * rowWords;
+            const std::uint32_t* b = acrossRows_[static_cast<std::size_t>(row.lower)];
             for (std::size_t x = 0; x < rowWords; ++x) {
                 to[x] = mix(a[x], b[x], row.weight);
             }
@@ -251,13 +261,12 @@ PixelRect StretchedPicture::OpaqueCore() const {
     // A row mixed from two others with some of each is opaque exactly where both are, so each
     // row's run is found from the rows it is made of, stretched across, and none is made.
     const std::size_t rowWords = static_cast<std::size_t>(rows_.width);
-    std::vector<std::pair<int, int>> runs(across_.size() / std::max<std::size_t>(rowWords, 1),
-                                          {-1, -1});
+    std::vector<std::pair<int, int>> runs(acrossRows_.size(), {-1, -1});
     auto runAcross = [&](int i, int& left, int& right) {
         auto& [l, r] = runs[static_cast<std::size_t>(i)];
         if (l < 0) {
-            const ConstPixelRows row{across_.data() + static_cast<std::size_t>(i) * rowWords,
-                                     rows_.width, 1, rows_.width};
+            const ConstPixelRows row{acrossRows_[static_cast<std::size_t>(i)], rows_.width, 1,
+                                     rows_.width};
             opaqueRun(row, 0, l, r);
         }
         left = l;
@@ -285,9 +294,11 @@ SharedRows StretchedPicture::Whole() && {
     return std::move(rows_);
 }
 
-StretchedPicture StretchSmoothly(SDL_Surface* source, int width, int height, bool premultiplied) {
+StretchedPicture StretchSmoothly(SDL_Surface* source, int width, int height, bool premultiplied,
+                                 bool sourceStays) {
     SDL_Surface* start = halvedUntilClose(source, width, height);
-    StretchedPicture stretched(RowsOf(start), width, height, premultiplied);
+    StretchedPicture stretched(RowsOf(start), width, height, premultiplied,
+                               sourceStays && start == source);
     if (start != source) {
         SDL_FreeSurface(start);
     }
@@ -485,7 +496,7 @@ ConstPixelRows RowsOf(const SDL_Surface* surface) {
 }
 
 SharedRows ScaleToSharedRows(SDL_Surface* source, int width, int height) {
-    return StretchSmoothly(source, width, height, false).Whole();
+    return StretchSmoothly(source, width, height, false, true).Whole();
 }
 
 SDL_Surface* ScaleSmoothly(SDL_Surface* source, int width, int height) {

@@ -71,8 +71,10 @@ struct SharedRows {
 class StretchedPicture {
 public:
     StretchedPicture() = default;
-    // Premultiplied, the rows are made with their colour multiplied by their alpha.
-    StretchedPicture(ConstPixelRows source, int width, int height, bool premultiplied);
+    // Premultiplied, the rows are made with their colour multiplied by their alpha. A source
+    // that stays as long as this picture may be read where it is.
+    StretchedPicture(ConstPixelRows source, int width, int height, bool premultiplied,
+                     bool sourceStays = false);
     // The rows as they are drawn; a row holds its pixels once Make has covered it.
     [[nodiscard]] ConstPixelRows View() const { return rows_.View(); }
     // The words its rows take when all are made.
@@ -91,14 +93,15 @@ private:
         std::uint32_t weight;
     };
     SharedRows rows_;
-    std::vector<std::uint32_t> across_;  // each distinct source row stretched across
+    std::vector<std::uint32_t> across_;  // each distinct source row stretched across, when made
+    std::vector<const std::uint32_t*> acrossRows_;  // where each of them is
     std::vector<Kept> kept_;
     std::vector<bool> made_;
     bool premultiplied_ = false;
 };
 // Halved first where it shrinks far, as ScaleSmoothly does.
 [[nodiscard]] StretchedPicture StretchSmoothly(SDL_Surface* source, int width, int height,
-                                               bool premultiplied);
+                                               bool premultiplied, bool sourceStays = false);
 
 // The picture turned clockwise on the screen by `degrees` about its centre, sampled between its
 // pixels (weighted by their alpha, so no dark fringe creeps in) onto a canvas that holds it all;

@@ -212,7 +212,8 @@ SdlTextures::SizedPicture SdlTextures::sizedPicture(PictureId id, int width, int
     // as it is first drawn.
     StretchedPicture rows;
     if (keepPixels_ && step == 0) {
-        rows = StretchSmoothly(source, width, height, true);
+        // The picture's pixels stay as long as its sized copies.
+        rows = StretchSmoothly(source, width, height, true, true);
         pixels = rows.Words();
         const PixelRect core = rows.OpaqueCore();
         sized.opaqueX = core.x;

@@ -185,32 +185,36 @@ TEST(PictureSurfacesTest, RowsMadeAsTheyAreDrawnAreTheWholeStretchsRows) {
     struct Size {
         int width, height;
     };
-    for (const Size size : {Size{72, 400}, Size{200, 30}, Size{24, 24}, Size{5, 7}}) {
-        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
-        SharedRows whole = ScaleToSharedRows(source.s, size.width, size.height);
-        Premultiply(whole.pixels.data(), whole.pixels.data(),
-                    static_cast<int>(whole.pixels.size()));
-        const ConstPixelRows expected = whole.View();
-        StretchedPicture lazy = StretchSmoothly(source.s, size.width, size.height, true);
-        EXPECT_EQ(lazy.Words(), static_cast<long>(whole.pixels.size()));
-        const PixelRect core = lazy.OpaqueCore();
-        const PixelRect madeCore = OpaqueCore(expected);
-        EXPECT_TRUE(core.x == madeCore.x && core.y == madeCore.y && core.w == madeCore.w &&
-                    core.h == madeCore.h);
-        EXPECT_GT(core.w * core.h, 0);
-        // A band in the middle first, as a view cut through it draws, then the rest around it.
-        const int first = size.height / 3, end = size.height / 2 + 1;
-        auto same = [&](int from, int to) {
-            for (int y = from; y < to; ++y) {
-                for (int x = 0; x < size.width; ++x) {
-                    ASSERT_EQ(lazy.View().Row(y)[x], expected.Row(y)[x]) << x << ", " << y;
+    for (const Size size : {Size{72, 400}, Size{200, 30}, Size{24, 24}, Size{24, 90}, Size{5, 7}}) {
+        for (const bool sourceStays : {false, true}) {
+            SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height) +
+                         (sourceStays ? ", read where it is" : ""));
+            SharedRows whole = ScaleToSharedRows(source.s, size.width, size.height);
+            Premultiply(whole.pixels.data(), whole.pixels.data(),
+                        static_cast<int>(whole.pixels.size()));
+            const ConstPixelRows expected = whole.View();
+            StretchedPicture lazy =
+                StretchSmoothly(source.s, size.width, size.height, true, sourceStays);
+            EXPECT_EQ(lazy.Words(), static_cast<long>(whole.pixels.size()));
+            const PixelRect core = lazy.OpaqueCore();
+            const PixelRect madeCore = OpaqueCore(expected);
+            EXPECT_TRUE(core.x == madeCore.x && core.y == madeCore.y && core.w == madeCore.w &&
+                        core.h == madeCore.h);
+            EXPECT_GT(core.w * core.h, 0);
+            // A band in the middle first, as a view cut through it draws, then the rest around it.
+            const int first = size.height / 3, end = size.height / 2 + 1;
+            auto same = [&](int from, int to) {
+                for (int y = from; y < to; ++y) {
+                    for (int x = 0; x < size.width; ++x) {
+                        ASSERT_EQ(lazy.View().Row(y)[x], expected.Row(y)[x]) << x << ", " << y;
+                    }
                 }
-            }
-        };
-        lazy.Make(first, end);
-        same(first, end);
-        lazy.Make(-5, size.height + 5);
-        same(0, size.height);
+            };
+            lazy.Make(first, end);
+            same(first, end);
+            lazy.Make(-5, size.height + 5);
+            same(0, size.height);
+        }
     }
 }
 
