@@ -10,6 +10,10 @@
 
 namespace {
 
+// The turns and the pause taken off them are the median of a few runs of a fixed amount of work,
+// so a burst of load on a shared machine moves one run and not the figure.
+constexpr int kRuns = 5;
+
 // One whole turn cycle: the end of the turn, spawning, and the preparation of the next.
 void BM_TurnCycle(benchmark::State& state) {
     BenchScene bench;
@@ -20,7 +24,7 @@ void BM_TurnCycle(benchmark::State& state) {
         bench.Manager().AdvanceToNextTurn();
     }
 }
-BENCHMARK(BM_TurnCycle);
+BENCHMARK(BM_TurnCycle)->Iterations(10000)->Repetitions(kRuns)->ReportAggregatesOnly(true);
 
 // One turn as the balance simulator plays it: the greedy player's choice, the action and its
 // turn cycle, then the one frame the simulator runs after each turn, in which the berries still
@@ -40,7 +44,7 @@ void BM_SimulatedTurn(benchmark::State& state) {
         bench.Frame();
     }
 }
-BENCHMARK(BM_SimulatedTurn);
+BENCHMARK(BM_SimulatedTurn)->Iterations(10000)->Repetitions(kRuns)->ReportAggregatesOnly(true);
 
 // Pausing and resuming the timers alone: the two turns above pay it in every iteration, as
 // their clock reads fall partly inside the timing, and the figures take it off them.
@@ -50,7 +54,7 @@ void BM_PausedTimer(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_PausedTimer);
+BENCHMARK(BM_PausedTimer)->Iterations(200000)->Repetitions(kRuns)->ReportAggregatesOnly(true);
 
 // One frame of the whole scene while nothing is pressed.
 void BM_IdleFrame(benchmark::State& state) {
