@@ -19,6 +19,7 @@ namespace platform {
 namespace {
 
 constexpr float kLongestFrame = 0.1f;
+constexpr double kLongestSleepCovered = 60;
 constexpr int kMostEventsAFrame = 4096;  // a stall (a dragged window, a debugger) is not a leap
 
 // Whether enough of a window there would show on some display to be grabbed and moved back.
@@ -245,7 +246,9 @@ float SdlBackend::BeginFrame(Scene& scene) {
     if (options_.fixedStep > 0) {
         return options_.fixedStep;
     }
-    return std::min(static_cast<float>(elapsed), kLongestFrame);
+    const float longest = longestNextFrame_;
+    longestNextFrame_ = kLongestFrame;
+    return std::min(static_cast<float>(elapsed), longest);
 }
 
 void SdlBackend::Play(const AudioSource& source) {
@@ -336,6 +339,13 @@ bool SdlBackend::Screenshot(const std::string& path) {
 
 void SdlBackend::WaitForEvents(double maxSeconds) {
     double milliseconds = std::clamp(maxSeconds * 1000.0, 0.0, 3600000.0);
+    // A frame is held to kLongestFrame so that a stall does not throw the animations ahead, but
+    // the frame after a sleep until a delayed call is due must cover the sleep: held to a tenth,
+    // a call 0.6 s away would come only after six sleeps, two seconds late. Nothing moved while
+    // the loop slept, so nothing jumps. A wait with nothing due keeps the usual bound.
+    if (maxSeconds < kLongestSleepCovered) {
+        longestNextFrame_ = std::max(kLongestFrame, static_cast<float>(maxSeconds) + kLongestFrame);
+    }
     // A controller's buttons are read by the frames, not waited on: while one is plugged in
     // the loop looks at the frame rate.
     if (controllersStarted_ && SDL_NumJoysticks() > 0) {

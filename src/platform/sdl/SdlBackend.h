@@ -244,6 +244,8 @@ private:
     int pixelWidth_ = 0;
     int pixelHeight_ = 0;
     std::uint64_t lastCounter_ = 0;
+    // How long the next frame may be: longer only after the loop slept until something was due.
+    float longestNextFrame_ = 0.1f;  // kLongestFrame
     bool drawn_ = false;
     bool lateStarted_ = false;
     bool controllersStarted_ = false;

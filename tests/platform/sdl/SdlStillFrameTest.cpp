@@ -3,6 +3,9 @@
 #include "platform/SpriteDrawer.h"
 #include "platform/TextLabel.h"
 
+#include <chrono>
+#include <thread>
+
 namespace platform::testing {
 namespace {
 
@@ -56,6 +59,22 @@ TEST_F(SdlBackendTest, AStillSceneIsDrawnOnceAndAChangeIsDrawnAtOnce) {
     RunFrame(scene, backend);
     EXPECT_TRUE(backend.LastFrameChanged());
     EXPECT_EQ(backend.LastRedrawnShare(), 1.0f);
+}
+
+// A stall is held to a tenth of a second so that animations do not jump, but the frame after the
+// loop slept until a delayed call was due covers the sleep: held to a tenth, a call 0.6 s away on
+// a still screen came after six sleeps, two seconds late.
+TEST_F(SdlBackendTest, TheFrameAfterASleepCoversItWhereAStallIsHeldToATenth) {
+    SdlBackend& backend = Open({.windowless = true});
+    Scene scene;
+    (void)backend.BeginFrame(scene);  // takes every event there is, so the wait below sleeps
+    backend.WaitForEvents(0.4);
+    const float afterSleep = backend.BeginFrame(scene);
+    EXPECT_GE(afterSleep, 0.39f);
+    EXPECT_LE(afterSleep, 0.5f);
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_LE(backend.BeginFrame(scene), 0.1f);
 }
 
 }  // namespace
