@@ -57,44 +57,45 @@ TEST(SimulatorTest, TheSameSeedPlaysTheSameGames) {
     EXPECT_EQ(spread(first), spread(second));
 }
 
-// Flying berries draw from the game's random source as they are released, frame by frame, so
-// leaving out what nobody sees must leave every draw in its place.
-TEST(SimulatorTest, EffectsLeftOutPlayTheSameGames) {
+// Plays the same games twice with both strategies, the second time with one option changed, and
+// checks each game came out the same; `check` looks further at the two results.
+template <typename Change, typename Check>
+void expectSameGames(int games, std::uint64_t seed, Change change, Check check) {
     const Tuning tuning = Tuning::Load(std::string(BERRYKEEP_SOURCE_ASSETS) + "/tuning.json");
     for (const char* strategy : {"greedy", "random"}) {
         SimulationOptions options;
-        options.games = 12;
+        options.games = games;
         options.strategy = strategy;
-        options.seed = 5;
+        options.seed = seed;
         std::ostringstream errors;
-        const SimulationResult unseen = Simulate(tuning, options, errors);
-        options.effectsShown = true;
-        const SimulationResult shown = Simulate(tuning, options, errors);
-        EXPECT_EQ(unseen.turns, shown.turns) << strategy;
-        EXPECT_EQ(unseen.scores, shown.scores) << strategy;
-        EXPECT_GT(unseen.totalTurns, 12 * 20) << strategy;
+        const SimulationResult first = Simulate(tuning, options, errors);
+        change(options);
+        const SimulationResult second = Simulate(tuning, options, errors);
+        EXPECT_EQ(first.turns, second.turns) << strategy;
+        EXPECT_EQ(first.scores, second.scores) << strategy;
+        check(first, second, strategy);
         EXPECT_EQ(errors.str(), "");
     }
+}
+
+// Flying berries draw from the game's random source as they are released, frame by frame, so
+// leaving out what nobody sees must leave every draw in its place.
+TEST(SimulatorTest, EffectsLeftOutPlayTheSameGames) {
+    expectSameGames(
+        12, 5, [](SimulationOptions& options) { options.effectsShown = true; },
+        [](const SimulationResult& unseen, const SimulationResult&, const char* strategy) {
+            EXPECT_GT(unseen.totalTurns, 12 * 20) << strategy;
+        });
 }
 
 // The checks build a copy of the board every turn (a chest rolls its bonus as it is built) and
 // play every effect out to count what is left: none of it may reach the games being checked.
 TEST(SimulatorTest, CheckedGamesAreTheGamesPlayedUnchecked) {
-    const Tuning tuning = Tuning::Load(std::string(BERRYKEEP_SOURCE_ASSETS) + "/tuning.json");
-    for (const char* strategy : {"greedy", "random"}) {
-        SimulationOptions options;
-        options.games = 20;
-        options.strategy = strategy;
-        options.seed = 3;
-        std::ostringstream errors;
-        const SimulationResult plain = Simulate(tuning, options, errors);
-        options.checkInvariants = true;
-        const SimulationResult checked = Simulate(tuning, options, errors);
-        EXPECT_EQ(plain.turns, checked.turns) << strategy;
-        EXPECT_EQ(plain.scores, checked.scores) << strategy;
-        EXPECT_EQ(checked.invariantFailures, 0) << strategy;
-        EXPECT_EQ(errors.str(), "");
-    }
+    expectSameGames(
+        20, 3, [](SimulationOptions& options) { options.checkInvariants = true; },
+        [](const SimulationResult&, const SimulationResult& checked, const char* strategy) {
+            EXPECT_EQ(checked.invariantFailures, 0) << strategy;
+        });
 }
 
 TEST(SimulatorTest, BadOptionsAreRefused) {

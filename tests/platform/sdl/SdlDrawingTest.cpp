@@ -144,18 +144,24 @@ TEST_F(SdlBackendTest, TurnsAndFlipsFollowTheWorld) {
     }
 }
 
+// One particle of the given picture and size that stays where it was emitted, at a random turn.
+ParticleEmitter& stillParticle(Scene& scene, const char* sprite, float size) {
+    auto& emitter = scene.CreateObject("emitter").AddComponent<ParticleEmitter>();
+    emitter.sprite = {sprite};
+    emitter.minSpeed = emitter.maxSpeed = 0;
+    emitter.minSize = emitter.maxSize = size;
+    emitter.minLifetime = emitter.maxLifetime = 10;
+    emitter.gravity = 0;
+    emitter.Emit(1);
+    return emitter;
+}
+
 // Particles are copied from pictures made at their size and turn; the turn goes the world's way.
 TEST_F(SdlBackendTest, AParticleIsDrawnTurnedAsTheWorldTurnsIt) {
     Open({.windowless = true, .fixedStep = 1.0f / 60});
     for (int attempt = 0; attempt < 6; ++attempt) {
         Scene scene;
-        auto& emitter = scene.CreateObject("emitter").AddComponent<ParticleEmitter>();
-        emitter.sprite = {"halves"};
-        emitter.minSpeed = emitter.maxSpeed = 0;
-        emitter.minSize = emitter.maxSize = 2;
-        emitter.minLifetime = emitter.maxLifetime = 10;
-        emitter.gravity = 0;
-        emitter.Emit(1);
+        ParticleEmitter& emitter = stillParticle(scene, "halves", 2);
         auto shot = Frame(scene);
         ASSERT_EQ(emitter.Particles().size(), 1u);
         // The red left half, turned counter-clockwise with the particle (y up in the world).
@@ -176,13 +182,7 @@ TEST_F(SdlBackendTest, ALargeTurnedParticleIsTurnedFromItsWholeUprightPicture) {
     Open({.windowless = true, .fixedStep = 1.0f / 60});
     for (int attempt = 0; attempt < 4; ++attempt) {
         Scene scene;
-        auto& emitter = scene.CreateObject("emitter").AddComponent<ParticleEmitter>();
-        emitter.sprite = {"rows"};
-        emitter.minSpeed = emitter.maxSpeed = 0;
-        emitter.minSize = emitter.maxSize = 8;
-        emitter.minLifetime = emitter.maxLifetime = 10;
-        emitter.gravity = 0;
-        emitter.Emit(1);
+        ParticleEmitter& emitter = stillParticle(scene, "rows", 8);
         auto shot = Frame(scene);
         ASSERT_EQ(emitter.Particles().size(), 1u);
         for (const int d : {-60, 0, 60}) {
