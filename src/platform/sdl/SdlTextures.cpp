@@ -51,17 +51,7 @@ SDL_Texture* makeRoundedBox(SDL_Renderer* renderer, bool outlined, SDL_Surface**
 }  // namespace
 
 SdlTextures::SdlTextures(SDL_Renderer* renderer, std::string directory, bool keepPixels)
-    : renderer_(renderer), directory_(std::move(directory)), keepPixels_(keepPixels) {
-    SDL_Surface* box = nullptr;
-    rounded_ = makeRoundedBox(renderer_, false, &box);
-    placeholder_ = makeRoundedBox(renderer_, true);
-    if (rounded_ != nullptr && box != nullptr) {
-        loaded_.resize(RoundedBoxId() + 1);
-        loaded_[RoundedBoxId()] = Picture{rounded_, box, true, true};
-    } else {
-        SDL_FreeSurface(box);
-    }
-}
+    : renderer_(renderer), directory_(std::move(directory)), keepPixels_(keepPixels) {}
 
 SdlTextures::~SdlTextures() {
     for (auto& [key, sized] : sized_) {
@@ -78,8 +68,12 @@ SdlTextures::~SdlTextures() {
         FreePicture(picture.surface);
         SDL_FreeSurface(picture.png);
     }
-    SDL_DestroyTexture(rounded_);
-    SDL_DestroyTexture(placeholder_);
+    if (rounded_ != nullptr) {
+        SDL_DestroyTexture(rounded_);
+    }
+    if (placeholder_ != nullptr) {
+        SDL_DestroyTexture(placeholder_);
+    }
 }
 
 namespace {
@@ -118,6 +112,16 @@ SdlTextures::Picture& SdlTextures::load(PictureId id) {
         return picture;
     }
     picture.read = true;
+    // The rounded box is made when first drawn: most start screens never draw one.
+    if (id == RoundedBoxId()) {
+        SDL_Surface* box = nullptr;
+        rounded_ = makeRoundedBox(renderer_, false, &box);
+        if (rounded_ != nullptr && box != nullptr) {
+            picture = Picture{rounded_, box, true, true};
+            return picture;
+        }
+        SDL_FreeSurface(box);
+    }
     const std::string& name = PictureName(id);
     const std::string path = directory_ + "/" + name + ".png";
     picture.surface = ReadPredecoded(directory_ + "/" + name + ".pix");
@@ -127,6 +131,9 @@ SdlTextures::Picture& SdlTextures::load(PictureId id) {
     }
     if (picture.surface == nullptr) {
         Log::Warning("sprite '" + name + "' is missing (" + path + "), drawn as a box");
+        if (placeholder_ == nullptr) {
+            placeholder_ = makeRoundedBox(renderer_, true);
+        }
         picture.texture = placeholder_;
     } else {
         picture.visible = !IsFullyTransparent(picture.surface);

@@ -60,7 +60,10 @@ public:
     // The rounded box's picture for the two above.
     [[nodiscard]] static PictureId RoundedBoxId();
     // A plain white rounded rectangle, for bars and particles without a picture.
-    [[nodiscard]] SDL_Texture* RoundedBox() const { return rounded_; }
+    [[nodiscard]] SDL_Texture* RoundedBox() {
+        load(RoundedBoxId());
+        return rounded_;
+    }
     // A new frame begins: the pictures of this frame are kept through it, whatever else comes.
     void NewFrame() { ++frame_; }
     // The largest width and height each picture was asked to be made at so far, by name (the
@@ -102,8 +105,8 @@ private:
     std::map<std::string, std::pair<int, int>, std::less<>> largest_;
     std::list<SizeKey> recent_;  // most recently used first
     long sizedPixels_ = 0;
-    SDL_Texture* rounded_ = nullptr;
-    SDL_Texture* placeholder_ = nullptr;
+    SDL_Texture* rounded_ = nullptr;      // made when first asked for
+    SDL_Texture* placeholder_ = nullptr;  // made for the first missing picture
     bool keepPixels_ = false;
     std::uint64_t frame_ = 0;
 };
