@@ -27,6 +27,11 @@ add_library(berrykeep_sdl STATIC ${SDL_SOURCES})
 # SDL and stb are public too: the backend's tests push SDL events and read screenshots back.
 target_include_directories(berrykeep_sdl SYSTEM PUBLIC ${BERRYKEEP_STB_DIR})
 target_link_libraries(berrykeep_sdl PUBLIC berrykeep_platform SDL2::SDL2)
+# The first frame waits for its texts' glyphs: the rasteriser's scanline loops and the copy of
+# its coverage run a fifth faster optimised further, and give the same pixels (no floating-point
+# sums are reordered).
+set_source_files_properties(src/platform/sdl/StbTrueType.cpp src/platform/sdl/FontFace.cpp
+                            PROPERTIES COMPILE_OPTIONS "$<$<CONFIG:RelWithDebInfo,Release>:-O3>")
 
 # The desktop game reads its sprites pre-decoded (NAME.pix beside NAME.png): inflating the PNGs
 # was most of what its first frame cost. A picture the default window draws smaller than its
