@@ -196,6 +196,7 @@ CropInfo& buildBerryCounter(Scene& s, const Tuning& tuning) {
     info.contentRenderer = &number;
     info.defaultColor = colourAt(tuning, "counter/defaultColor", info.defaultColor);
     info.wrongColor = colourAt(tuning, "counter/wrongColor", info.wrongColor);
+    info.fullSizeDigits = static_cast<int>(tuning.Number("counter/fullSizeDigits", 3));
     return info;
 }
 

@@ -13,12 +13,14 @@
 #include "app/TurnPhoneScreen.h"
 #include "game/board/FieldBase.h"
 #include "game/persistence/Progress.h"
+#include "game/presentation/CropInfo.h"
 #include "game/presentation/GainPopup.h"
 #include "game/tutorial/Hint.h"
 #include "game/tutorial/Tutorial.h"
 #include "platform/BoxCollider.h"
 #include "platform/DrawList.h"
 #include "platform/ParticleEmitter.h"
+#include "platform/SpriteDrawer.h"
 #include "platform/TextLabel.h"
 #include "support/DrawnBounds.h"
 #include "support/GameFixture.h"
@@ -221,6 +223,69 @@ TEST_F(LayoutTest, NothingCoversAnythingInAnyScreenOfAPlayedGame) {
          {"score", "turns", "free turns", "hint box", "berry counter", "skip button",
           "restart button", "menu button", "menu panel", "board"}) {
         EXPECT_TRUE(seen.count(part)) << "never shown: " << part;
+    }
+}
+
+// However many berries a long game hoards, their number stands beside the berry on the counter's
+// plate, at a size a phone still reads (the readable check), and does not run over the icon.
+TEST_F(LayoutTest, TheBerryCounterKeepsAnyNumberBesideItsIconOnItsPlate) {
+    ASSERT_TRUE(bounds.HasFont());
+    StartDefaultGame();
+    const CropInfo& counter = *parts.cropInfo;
+    const platform::Camera camera = phone();
+    for (const int berries : {7, 999, 1234, 12345, 999999}) {
+        // A home and empty ground: a planting turn refreshes the counter and pays nothing.
+        LoadBoard("55" + std::string("21") + repeated("00", 24), berries);
+        Tap(2, 2);
+        // Counting a long way up eases over a few seconds.
+        Frame(300);
+        ASSERT_EQ(counter.ShownNumber(), berries);
+        const std::string what = std::to_string(berries) + " berries";
+        const ScreenRect number = bounds.Of(counter.content->gameObject(), camera);
+        const ScreenRect icon = bounds.Of(counter.icon->gameObject(), camera);
+        const platform::SceneObject* plate = counter.gameObject().Find("Plate");
+        ASSERT_NE(plate, nullptr);
+        ASSERT_FALSE(number.Empty()) << what;
+        EXPECT_FALSE(number.Overlaps(icon))
+            << what << ": the number " << number.Text() << " runs over the icon " << icon.Text();
+        EXPECT_TRUE(number.Inside(bounds.Of(*plate, camera)))
+            << what << ": the number " << number.Text() << " leaves its plate";
+        expectReadableAndReachable(what);
+    }
+}
+
+// In the open menu each statistic's caption reads as its own bar's: nearer to it than to the
+// bar above, which it does not touch; the switches below stay clear of the last bar.
+TEST_F(LayoutTest, EachStatisticCaptionSitsWithItsOwnBar) {
+    ASSERT_TRUE(bounds.HasFont());
+    StartDefaultGame();
+    PressButton("menu");
+    settle();
+    const platform::Camera camera = phone();
+    auto part = [&](const char* row, const char* child) {
+        const platform::SceneObject* object = scene->FindObject(row);
+        const platform::SceneObject* found = object != nullptr ? object->Find(child) : nullptr;
+        return found != nullptr ? bounds.Of(*found, camera) : ScreenRect{};
+    };
+    const char* const rows[] = {"Bar_score", "Bar_turns", "Bar_monstersHit", "Bar_castlesBuilt",
+                                "Bar_chestsOpened"};
+    for (std::size_t i = 1; i < std::size(rows); ++i) {
+        const ScreenRect caption = part(rows[i], "Caption");
+        const ScreenRect own = part(rows[i], "Back");
+        const ScreenRect above = part(rows[i - 1], "Back");
+        ASSERT_FALSE(caption.Empty() || own.Empty() || above.Empty()) << rows[i];
+        // Screen y grows upwards here.
+        const float toOwn = caption.bottom - own.top;
+        const float toAbove = above.bottom - caption.top;
+        EXPECT_GT(toAbove, 0) << rows[i] << ": the caption touches the bar above";
+        EXPECT_GT(toAbove, toOwn) << rows[i] << ": the caption is " << toOwn
+                                  << " px above its bar and " << toAbove
+                                  << " px below the one above";
+    }
+    const ScreenRect last = part("Bar_chestsOpened", "Back");
+    for (const char* name : {"ToggleMusic", "ToggleSound"}) {
+        const ScreenRect toggle = group({name});
+        EXPECT_LT(toggle.top, last.bottom) << name << " " << toggle.Text() << " meets the last bar";
     }
 }
 

@@ -76,5 +76,19 @@ void CropInfo::Update() {
     currentNumber += (targetNumber - currentNumber) * std::min(1.0f, dt / targetLerpDuration);
     if (platform::TextLabel* label = content.get()) {
         label->text = std::to_string(platform::TruncateToInt(currentNumber));
+        fitNumber(*label);
     }
+}
+
+void CropInfo::fitNumber(platform::TextLabel& label) {
+    if (fullSizeDigits <= 0) {
+        return;
+    }
+    if (numberSize <= 0) {
+        numberSize = label.fontSize;
+    }
+    const auto digits = static_cast<int>(label.text.size());
+    label.fontSize = digits > fullSizeDigits ? numberSize * static_cast<float>(fullSizeDigits) /
+                                                   static_cast<float>(digits)
+                                             : numberSize;
 }

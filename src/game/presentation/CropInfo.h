@@ -29,6 +29,10 @@ public:
     float targetLerpDuration = 0.3f;
     // The board controller writes it whenever the berries change or the texts are refreshed.
     float targetNumber = 0;
+    // The longest number that stands beside the icon at the label's own size; a longer one is
+    // drawn smaller, as wide as that, so that it neither runs over the berry nor off the plate.
+    // 0: never smaller.
+    int fullSizeDigits = 0;
 
     void SetWrong();
     void SetTargetNumber(int number);
@@ -44,9 +48,11 @@ protected:
 private:
     void tint(platform::Color color);
     void showCross();
+    void fitNumber(platform::TextLabel& label);
 
     float colorLerp = 0;
     float currentNumber = 0;
     float iconRestX = 0;
     bool iconRestKnown = false;
+    float numberSize = 0;
 };
