@@ -7,6 +7,7 @@
 #include <emmintrin.h>
 #endif
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <SDL_cpuinfo.h>
 #include <immintrin.h>
 #define BERRYKEEP_AVX2_ROWS 1
 #endif
@@ -182,7 +183,10 @@ __attribute__((target("avx2"))) void blendRowAvx2(const std::uint32_t* from, std
 }
 
 bool hasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
+    // SDL asked the processor what it has while it opened the window. The compiler's own check
+    // would ask again from a constructor before main, a dozen questions that each cost a
+    // virtual machine's processor microseconds.
+    static const bool has = SDL_HasAVX2() == SDL_TRUE;
     return has;
 }
 #endif
