@@ -1,5 +1,7 @@
-#include <locale>
-#include <sstream>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 #include "app/GameScene.h"
 #include "app/SceneBuilding.h"
@@ -46,19 +48,57 @@ Color colourAt(const Tuning& tuning, const std::string& path, Color fallback) {
     return ColourAt(tuning, path, fallback);
 }
 
+// A medal's width, read as a stream reads a number: spaces may come before it and nothing
+// after it, and one too large for a float is not read. Without a stream, which costs the start
+// more than all of the reading.
+bool readWidth(const std::string& text, float& width) {
+    std::size_t at = 0;
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])) != 0) {
+        ++at;
+    }
+    const std::size_t start = at;
+    auto digits = [&] {
+        const std::size_t from = at;
+        while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) != 0) {
+            ++at;
+        }
+        return at - from;
+    };
+    auto take = [&](const char* any) {
+        if (at < text.size() && text[at] != '\0' && std::strchr(any, text[at]) != nullptr) {
+            ++at;
+            return true;
+        }
+        return false;
+    };
+    take("+-");
+    std::size_t mantissa = digits();
+    if (take(".")) {
+        mantissa += digits();
+    }
+    if (mantissa == 0) {
+        return false;
+    }
+    if (take("eE")) {
+        take("+-");
+        if (digits() == 0) {
+            return false;
+        }
+    }
+    if (at != text.size()) {
+        return false;
+    }
+    width = std::strtof(text.c_str() + start, nullptr);
+    return std::isfinite(width);
+}
+
 // A bar's medals, one row each: the sprite, then the width of its segment.
 std::vector<ProgressMedal> medalsAt(const Tuning& tuning, const std::string& path) {
     std::vector<ProgressMedal> medals;
     const auto rows = tuning.TextTable(path);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         float width = 0;
-        bool readable = rows[i].size() == 2;
-        if (readable) {
-            std::istringstream in(rows[i][1]);
-            in.imbue(std::locale::classic());
-            in >> width;
-            readable = !in.fail() && in.eof() && width >= 0;
-        }
+        const bool readable = rows[i].size() == 2 && readWidth(rows[i][1], width) && width >= 0;
         if (!readable) {
             platform::Log::Warning("[Tuning] " + path + " row " + std::to_string(i) +
                                    " is not [sprite, width]; the medal is left out.");
