@@ -6,6 +6,7 @@ ratio. Needs a built tree (tools/test.sh or cmake --build build) with SDL. With 
 table between the figures markers in FILE is replaced by this run's.
 
     python3 bench/figures.py [BUILD] [--readme README.md]
+    python3 bench/figures.py [BUILD] --startup    (only the start-up figures, a few seconds)
 """
 import json
 import os
@@ -19,6 +20,7 @@ import time
 
 ARGS = [a for a in sys.argv[1:] if not a.startswith("--")]
 README = sys.argv[sys.argv.index("--readme") + 1] if "--readme" in sys.argv else None
+STARTUP_ONLY = "--startup" in sys.argv
 if README in ARGS:
     ARGS.remove(README)
 BUILD = ARGS[0] if ARGS else "build"
@@ -121,20 +123,51 @@ def prepare_saved_game(data_dir):
                    capture_output=True)
 
 
-def startup(data_dir, rounds=15):
+def startup(data_dir, rounds=41):
     """Start-up to the first presented frame, and start to exit of a run that only quits, each
-    against the bare SDL program that opens the same window, presents once and leaves; the two
-    are run in turn. The game is a returning player's, with a saved game, and reports its first
-    frame with a dump."""
+    against the bare SDL program that opens the same window, presents once and leaves: their
+    medians in milliseconds, and the median of the rounds' ratios. The game is a returning
+    player's, with a saved game, and reports its first frame with a dump. Each round runs the
+    game and the bare program side by side, which of them first alternating, so that a change
+    of the machine's load falls on both alike; a ratio within a round is not moved by a load
+    that changes from round to round."""
     game = [data_dir, "--script", "/dev/stdin"]
     first, bare_first, whole, bare_whole = [], [], [], []
-    for _ in range(rounds):
-        first.append(first_line_time([GAME, "--data-dir"] + game, "frames 1\ndump\nquit\n"))
-        bare_first.append(first_line_time([BARE], ""))
-        whole.append(exit_time([GAME, "--data-dir"] + game, "quit\n"))
-        bare_whole.append(exit_time([BARE], ""))
+    for round_ in range(rounds):
+        runs = [
+            lambda: first.append(first_line_time([GAME, "--data-dir"] + game,
+                                                 "frames 1\ndump\nquit\n")),
+            lambda: bare_first.append(first_line_time([BARE], "")),
+            lambda: whole.append(exit_time([GAME, "--data-dir"] + game, "quit\n")),
+            lambda: bare_whole.append(exit_time([BARE], "")),
+        ]
+        order = [0, 1, 2, 3] if round_ % 2 == 0 else [1, 0, 3, 2]
+        for i in order:
+            runs[i]()
     ms = lambda values: statistics.median(values) * 1e3
-    return ms(first), ms(bare_first), ms(whole), ms(bare_whole)
+    ratio = lambda game_runs, bare_runs: statistics.median(
+        g / b for g, b in zip(game_runs, bare_runs))
+    return (ms(first), ms(bare_first), ratio(first, bare_first), ms(whole), ms(bare_whole),
+            ratio(whole, bare_whole))
+
+
+def startup_rows(row, figures):
+    first_ms, bare_first_ms, first_ratio, exit_ms, bare_exit_ms, exit_ratio = figures
+    row("start-up to the first presented frame vs a bare SDL program",
+        f"{first_ms:.1f} / {bare_first_ms:.1f} ms", f"{first_ratio:.2f} x", "<= 1.5 x",
+        first_ratio <= 1.5)
+    row("start to exit of a run that only quits vs the bare program",
+        f"{exit_ms:.1f} / {bare_exit_ms:.1f} ms", f"{exit_ratio:.2f} x", "<= 2 x",
+        exit_ratio <= 2)
+
+
+def print_table(rows):
+    table = ["| figure | measured | ratio | limit | met |", "|---|---|---|---|---|"]
+    table += [f"| {' | '.join(r)} |" for r in rows]
+    load = os.getloadavg()[0]
+    table = [f"Load average {load:.1f} on {os.cpu_count()} cores during the run.", ""] + table
+    print("\n".join(table))
+    return table
 
 
 def sprite_bytes():
@@ -222,36 +255,39 @@ def with_x_server(run):
 
 
 def main():
-    for program in (GAME, BARE, BENCH):
+    for program in (GAME, BARE) if STARTUP_ONLY else (GAME, BARE, BENCH):
         if not os.path.exists(program):
             raise SystemExit(f"{program} is missing: build the tree first")
     data_dir = tempfile.mkdtemp(prefix="berrykeep-figures-")
+    rows = []
+
+    def row(name, measured, ratio, limit, met):
+        rows.append((name, measured, ratio, limit, "yes" if met else "NO" if met is not None else ""))
+
+    if STARTUP_ONLY:
+        try:
+            prepare_saved_game(data_dir)
+            startup_rows(row, startup(data_dir))
+        finally:
+            shutil.rmtree(data_dir, ignore_errors=True)
+        print_table(rows)
+        return
     try:
         bench, spread, counters = google_benchmarks()
         prepare_saved_game(data_dir)
-        first_ms, bare_first_ms, exit_ms, bare_exit_ms = startup(data_dir)
+        started = startup(data_dir)
         memory = peak_memory(data_dir)
         idle_offscreen = idle(data_dir, ENV)
         idle_x11 = with_x_server(lambda env: idle(data_dir, env))
     finally:
         shutil.rmtree(data_dir, ignore_errors=True)
 
-    rows = []
-
-    def row(name, measured, ratio, limit, met):
-        rows.append((name, measured, ratio, limit, "yes" if met else "NO" if met is not None else ""))
-
     (pix, pix_files), (png, png_files) = sprite_bytes()
     # Both turns reload their board between iterations with the timers paused; the clock reads
     # of a pause and a resume fall partly inside the timing, so what they cost alone comes off.
     pause = bench["BM_PausedTimer"]
     turn = bench["BM_TurnCycle"] - pause
-    row("start-up to the first presented frame vs a bare SDL program",
-        f"{first_ms:.1f} / {bare_first_ms:.1f} ms", f"{first_ms / bare_first_ms:.2f} x", "<= 1.5 x",
-        first_ms / bare_first_ms <= 1.5)
-    row("start to exit of a run that only quits vs the bare program",
-        f"{exit_ms:.1f} / {bare_exit_ms:.1f} ms", f"{exit_ms / bare_exit_ms:.2f} x", "<= 2 x",
-        exit_ms / bare_exit_ms <= 2)
+    startup_rows(row, started)
     row(f"pre-decoded sprites on disk ({pix_files} of {png_files} pictures, those the default "
         "window draws) vs every PNG", f"{pix / 1e6:.2f} / {png / 1e6:.2f} MB",
         f"{pix / max(png, 1):.1f} x", "", None)
@@ -312,11 +348,7 @@ def main():
     row("`SetContinue` to the on-disk store (durable)",
         f"{bench['BM_SetContinueOnDisk']:.0f} us CPU", "", "", None)
 
-    table = ["| figure | measured | ratio | limit | met |", "|---|---|---|---|---|"]
-    table += [f"| {' | '.join(r)} |" for r in rows]
-    load = os.getloadavg()[0]
-    table = [f"Load average {load:.1f} on {os.cpu_count()} cores during the run.", ""] + table
-    print("\n".join(table))
+    table = print_table(rows)
     if README:
         with open(README) as f:
             text = f.read()
