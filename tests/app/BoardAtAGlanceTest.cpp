@@ -397,7 +397,16 @@ TEST_F(BoardAtAGlanceTest, AGamePlayedToItsEnd) {
 
     const Shot b(before);
     const Shot c(closed);
-    ASSERT_TRUE(b.Loaded() && c.Loaded());
+    const Shot p(panel);
+    ASSERT_TRUE(b.Loaded() && c.Loaded() && p.Loaded());
+    // The open panel covers the board whole, and nothing of the dimming shows around it: just
+    // below its foot lies the plain ground of the page.
+    const Rgb page = b.At(b.Width() / 2, 2);
+    for (const double dx : {-2.6, 0.0, 2.6}) {
+        const Rgb below = place.At(p, 2, 0, dx, -0.86);
+        EXPECT_LT(distance(below, page), 12) << "below the panel at " << dx << ": (" << below.r
+                                             << ", " << below.g << ", " << below.b << ")";
+    }
     // The board is dimmed: every tile's face is much darker than before.
     for (int x = 0; x < 5; ++x) {
         EXPECT_LT(luminance(place.At(c, x, 4, -0.25, 0.1)),

@@ -7,6 +7,7 @@
 #include "game/board/GameData.h"
 #include "game/persistence/Progress.h"
 #include "game/presentation/Menu.h"
+#include "game/presentation/MenuExpanding.h"
 #include "game/turns/FieldMonster.h"
 #include "game/turns/HumanArea.h"
 #include "platform/AudioSource.h"
@@ -26,7 +27,7 @@ void setActive(const platform::Handle<platform::SceneObject>& object, bool activ
 }  // namespace
 
 void GameOverScreen::Awake() {
-    applyVisibility(false, false);
+    applyVisibility(false, false, false);
 }
 
 void GameOverScreen::Show(const GameData& game) {
@@ -61,7 +62,7 @@ void GameOverScreen::Show(const GameData& game) {
     if (platform::AudioSource* sound = audioGameOver.get()) {
         sound->Play();
     }
-    applyVisibility(true, true);
+    applyVisibility(true, true, false);
 }
 
 bool GameOverScreen::Shown() const {
@@ -87,11 +88,16 @@ bool GameOverScreen::BoardLineShown() const {
 void GameOverScreen::Update() {
     const GameData* game = FieldManager::Instance().ReadGameData();
     const bool over = game != nullptr && game->isGameOver;
-    applyVisibility(over, over && Menu::Instance().MenuExpanded());
+    const Menu& menu = Menu::Instance();
+    const MenuExpanding* panel = menu.menuExpanding.get();
+    // The panel at rest covers the board, so the dimming is taken away under it: it is a little
+    // larger than the panel and would show as a grey band along the panel's foot.
+    const bool covered = panel != nullptr && panel->Showing() && panel->FullyExpanded();
+    applyVisibility(over, over && menu.MenuExpanded(), covered);
 }
 
-void GameOverScreen::applyVisibility(bool over, bool menuOpen) {
+void GameOverScreen::applyVisibility(bool over, bool menuOpen, bool boardCovered) {
     setActive(panelContent, over);
-    setActive(dimmer, over);
+    setActive(dimmer, over && !boardCovered);
     setActive(boardLine, over && !menuOpen);
 }

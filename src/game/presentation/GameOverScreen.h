@@ -43,7 +43,7 @@ protected:
     void Update() override;
 
 private:
-    void applyVisibility(bool over, bool menuOpen);
+    void applyVisibility(bool over, bool menuOpen, bool boardCovered);
 
     bool brokeBestScore = false;
     bool brokeBestTurns = false;
