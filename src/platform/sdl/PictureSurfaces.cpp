@@ -229,9 +229,13 @@ StretchedPicture::StretchedPicture(ConstPixelRows source, int width, int height,
     // Room for every kept row, untouched until a row is made.
     rows_.pixels.resize(kept_.size() * rowWords);
     made_.assign(kept_.size(), false);
+    unmade_ = kept_.size();
 }
 
 void StretchedPicture::Make(int first, int end) {
+    if (unmade_ == 0) {
+        return;
+    }
     const std::size_t rowWords = static_cast<std::size_t>(rows_.width);
     for (int y = std::max(first, 0); y < std::min(end, rows_.height); ++y) {
         const std::size_t at = static_cast<std::size_t>(rows_.offsets[static_cast<std::size_t>(y)]);
@@ -240,6 +244,7 @@ void StretchedPicture::Make(int first, int end) {
             continue;
         }
         made_[k] = true;
+        --unmade_;
         const Kept& row = kept_[k];
         const std::uint32_t* a = acrossRows_[static_cast<std::size_t>(row.upper)];
         std::uint32_t* to = rows_.pixels.data() + at;

@@ -97,6 +97,7 @@ private:
     std::vector<const std::uint32_t*> acrossRows_;  // where each of them is
     std::vector<Kept> kept_;
     std::vector<bool> made_;
+    std::size_t unmade_ = 0;  // once none, a picture drawn on every frame looks at no row
     bool premultiplied_ = false;
 };
 // Halved first where it shrinks far, as ScaleSmoothly does.

@@ -54,7 +54,7 @@ SdlTextures::SdlTextures(SDL_Renderer* renderer, std::string directory, bool kee
     : renderer_(renderer), directory_(std::move(directory)), keepPixels_(keepPixels) {}
 
 SdlTextures::~SdlTextures() {
-    for (auto& [key, sized] : sized_) {
+    for (Sized& sized : sized_) {
         if (sized.picture.texture != nullptr) {
             SDL_DestroyTexture(sized.picture.texture);
         }
@@ -198,10 +198,14 @@ SdlTextures::SizedPicture SdlTextures::sizedPicture(PictureId id, int width, int
         return {Get(id)};
     }
     const SizeKey key = sizeKey(id, width, height, step);
-    if (auto it = sized_.find(key); it != sized_.end()) {
-        recent_.splice(recent_.begin(), recent_, it->second.age);
-        it->second.lastFrame = frame_;
-        return it->second.picture;
+    if (const std::uint32_t at = sizedIndex_.Find(key); at != KeyIndex::kNone) {
+        Sized& found = sized_[at];
+        if (found.lastFrame != frame_) {
+            // Once a frame is enough: nothing drawn in this frame is let go in it.
+            recent_.splice(recent_.begin(), recent_, found.age);
+            found.lastFrame = frame_;
+        }
+        return found.picture;
     }
     const std::string& name = PictureName(id);
     auto& [mostWide, mostHigh] = largest_[name];
@@ -304,25 +308,34 @@ SdlTextures::SizedPicture SdlTextures::sizedPicture(PictureId id, int width, int
     }
     const long budget =
         std::max(kLeastKeptPixels, kScreensKept * screenWidth * static_cast<long>(screenHeight));
-    while (!recent_.empty() && (sized_.size() >= kKept || sizedPixels_ + pixels > budget)) {
-        auto oldest = sized_.find(recent_.back());
-        if (oldest->second.lastFrame == frame_) {
+    while (!recent_.empty() && (sizedIndex_.Size() >= kKept || sizedPixels_ + pixels > budget)) {
+        Sized& oldest = sized_[recent_.back()];
+        if (oldest.lastFrame == frame_) {
             break;  // drawn this frame: kept over the budget until the frame is done
         }
-        if (oldest->second.picture.texture != nullptr) {
-            SDL_DestroyTexture(oldest->second.picture.texture);
+        if (oldest.picture.texture != nullptr) {
+            SDL_DestroyTexture(oldest.picture.texture);
         }
-        SDL_FreeSurface(oldest->second.pixels);
-        sizedPixels_ -= oldest->second.area;
-        sized_.erase(oldest);
+        SDL_FreeSurface(oldest.pixels);
+        sizedPixels_ -= oldest.area;
+        sizedIndex_.Erase(oldest.key);
+        oldest = Sized{};
+        freeSized_.push_back(recent_.back());
         recent_.pop_back();
     }
-    recent_.push_front(key);
+    std::uint32_t at = 0;
+    if (!freeSized_.empty()) {
+        at = freeSized_.back();
+        freeSized_.pop_back();
+    } else {
+        at = static_cast<std::uint32_t>(sized_.size());
+        sized_.emplace_back();
+    }
+    recent_.push_front(at);
     sizedPixels_ += pixels;
-    Sized& kept = sized_
-                      .emplace(key, Sized{sized, recent_.begin(), pixels, keptPixels, frame_,
-                                          std::move(rows)})
-                      .first->second;
+    Sized& kept = sized_[at];
+    kept = Sized{sized, key, recent_.begin(), pixels, keptPixels, frame_, std::move(rows)};
+    sizedIndex_.Insert(key, at);
     if (kept.picture.pixels != nullptr && kept.picture.offsets != nullptr) {
         kept.picture.rows = &kept.rows;
     }

@@ -1,14 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <map>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "platform/Sprite.h"
+#include "platform/sdl/KeyIndex.h"
 #include "platform/sdl/PictureSurfaces.h"
 
 struct SDL_Renderer;
@@ -86,7 +87,8 @@ private:
     using SizeKey = std::uint64_t;
     struct Sized {
         SizedPicture picture;
-        std::list<SizeKey>::iterator age;
+        SizeKey key = 0;
+        std::list<std::uint32_t>::iterator age;
         long area = 0;
         SDL_Surface* pixels = nullptr;  // the premultiplied pixels of a turned picture, when kept
         std::uint64_t lastFrame = 0;
@@ -101,9 +103,13 @@ private:
     SDL_Renderer* renderer_;
     std::string directory_;
     std::vector<Picture> loaded_;  // by picture number
-    std::unordered_map<SizeKey, Sized> sized_;
+    // Kept where they are made (a frame holds on to the pictures it asked for), found by key;
+    // the places of those let go are used again.
+    std::deque<Sized> sized_;
+    std::vector<std::uint32_t> freeSized_;
+    KeyIndex sizedIndex_;
     std::map<std::string, std::pair<int, int>, std::less<>> largest_;
-    std::list<SizeKey> recent_;  // most recently used first
+    std::list<std::uint32_t> recent_;  // most recently used first, frame by frame
     long sizedPixels_ = 0;
     SDL_Texture* rounded_ = nullptr;      // made when first asked for
     SDL_Texture* placeholder_ = nullptr;  // made for the first missing picture
