@@ -514,4 +514,27 @@ PixelRect OpaqueCore(ConstPixelRows picture) {
         [&](int y) { return picture.Row(y); });
 }
 
+PixelRect DrawnBounds(ConstPixelRows picture) {
+    int left = picture.width, right = -1, top = -1, bottom = -1;
+    for (int y = 0; y < picture.height; ++y) {
+        const std::uint32_t* row = picture.Row(y);
+        int first = 0;
+        while (first < picture.width && (row[first] >> 24) == 0) {
+            ++first;
+        }
+        if (first == picture.width) {
+            continue;
+        }
+        int last = picture.width - 1;
+        while ((row[last] >> 24) == 0) {
+            --last;
+        }
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = top < 0 ? y : top;
+        bottom = y;
+    }
+    return right < 0 ? PixelRect{} : PixelRect{left, top, right - left + 1, bottom - top + 1};
+}
+
 }  // namespace platform

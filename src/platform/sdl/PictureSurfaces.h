@@ -111,6 +111,9 @@ private:
 // The same from pixels already premultiplied.
 [[nodiscard]] SDL_Surface* TurnedSurface(ConstPixelRows source, float degrees, bool premultiplied);
 
+// The smallest rectangle that holds every pixel that is not wholly clear; empty when none is.
+[[nodiscard]] PixelRect DrawnBounds(ConstPixelRows picture);
+
 // The largest band of fully opaque rows around the middle, each opaque across the same
 // columns: what can be copied without blending and hides what lies under it.
 [[nodiscard]] PixelRect OpaqueCore(ConstPixelRows picture);

@@ -206,16 +206,20 @@ SdlTextures::SizedPicture SdlBackend::turnedParticle(PictureId picture,
     };
     const SdlTextures::SizedPicture turned = textures_->GetTurnedPicture(
         picture, stepped(width), stepped(height), -OnPlaceGrid(particle.rotation));
-    TextureSize size{turned.width, turned.height};
+    // Centred by the whole turned picture; what is kept of it lies at its place on that.
+    TextureSize size{turned.canvasWidth, turned.canvasHeight};
+    TextureSize kept{turned.width, turned.height};
     if (turned.pixels == nullptr) {
         if (turned.texture == nullptr || turned.texture == textures_->Get(picture)) {
             return {};  // no picture made at this size: the renderer turns it
         }
-        size = SizeOf(turned.texture);
+        size = kept = SizeOf(turned.texture);
     }
-    target = {static_cast<int>(std::lround(x + width / 2 - static_cast<float>(size.width) / 2)),
-              static_cast<int>(std::lround(y + height / 2 - static_cast<float>(size.height) / 2)),
-              size.width, size.height};
+    target = {static_cast<int>(std::lround(x + width / 2 - static_cast<float>(size.width) / 2)) +
+                  turned.left,
+              static_cast<int>(std::lround(y + height / 2 - static_cast<float>(size.height) / 2)) +
+                  turned.top,
+              kept.width, kept.height};
     return turned;
 }
 

@@ -234,8 +234,8 @@ SdlTextures::SizedPicture SdlTextures::sizedPicture(PictureId id, int width, int
         const ConstPixelRows view = rows.View();
         sized.pixels = view.pixels;
         sized.offsets = view.offsets;
-        sized.width = view.width;
-        sized.height = view.height;
+        sized.width = sized.canvasWidth = view.width;
+        sized.height = sized.canvasHeight = view.height;
         sized.pitch = view.width;
     }
     SDL_Surface* scaled = nullptr;
@@ -277,10 +277,28 @@ SdlTextures::SizedPicture SdlTextures::sizedPicture(PictureId id, int width, int
                                                                  scaled->pitch);
                 Premultiply(row, row, scaled->w);
             }
-            sized.pixels = static_cast<const std::uint32_t*>(scaled->pixels);
-            sized.width = scaled->w;
-            sized.height = scaled->h;
+            // A turned picture's canvas is clear around the picture (at its corners most of
+            // all): only what holds pixels is kept in view, so it is drawn and drawn again over
+            // that and no more.
+            PixelRect drawn{0, 0, scaled->w, scaled->h};
+            if (step != 0) {
+                if (const PixelRect inked = DrawnBounds(RowsOf(scaled)); !inked.Empty()) {
+                    drawn = inked;
+                }
+            }
+            sized.pixels = static_cast<const std::uint32_t*>(scaled->pixels) +
+                           static_cast<std::ptrdiff_t>(drawn.y) * (scaled->pitch / 4) + drawn.x;
+            sized.left = drawn.x;
+            sized.top = drawn.y;
+            sized.canvasWidth = scaled->w;
+            sized.canvasHeight = scaled->h;
+            sized.width = drawn.w;
+            sized.height = drawn.h;
             sized.pitch = scaled->pitch / 4;
+            if (!core.Empty()) {
+                sized.opaqueX -= drawn.x;
+                sized.opaqueY -= drawn.y;
+            }
         }
     }
     SDL_Surface* keptPixels = scaled != nullptr && sized.pixels != nullptr ? scaled : nullptr;

@@ -48,6 +48,9 @@ public:
         const std::uint32_t* pixels = nullptr;
         int width = 0, height = 0, pitch = 0;
         const std::int32_t* offsets = nullptr;
+        // Where those pixels lie on the whole picture made, `canvasWidth` by `canvasHeight`:
+        // of a turned one only the part that holds any is kept in view.
+        int left = 0, top = 0, canvasWidth = 0, canvasHeight = 0;
         // Makes the rows of `pixels` as they are drawn, when they are made so; until the next
         // frame that makes pictures.
         StretchedPicture* rows = nullptr;
