@@ -245,10 +245,8 @@ bool SdlBackend::laidByThisCode(const DrawItem& item, const ItemPlan& plan) cons
     }
     switch (item.kind) {
         case DrawItem::Kind::Sprite:
-            return plan.picture.pixels != nullptr;
         case DrawItem::Kind::Text:
-            return plan.picture.pixels != nullptr ||
-                   (plan.text != nullptr && !plan.text->premultiplied.empty());
+            return plan.picture.pixels != nullptr;
         default:
             return false;
     }
@@ -282,20 +280,9 @@ void SdlBackend::drawItem(const DrawItem& item, const ItemPlan& plan, const Came
         case DrawItem::Kind::Text: {
             const auto& label = static_cast<const TextLabel&>(*item.component);
             const SdlTexts::Rendered& text = *plan.text;
-            if (plan.copy && plan.picture.pixels != nullptr) {
+            if (plan.copy) {
                 copyPicture(plan.picture, plan.x, plan.y, plan.bounds.w, plan.bounds.h,
                             label.color);
-                break;
-            }
-            if (plan.copy) {
-                SdlTextures::SizedPicture picture{text.texture};
-                if (!text.premultiplied.empty()) {
-                    picture.pixels = text.premultiplied.data();
-                    picture.width = text.width;
-                    picture.height = text.height;
-                    picture.pitch = text.width;
-                }
-                copyPicture(picture, plan.x, plan.y, text.width, text.height, label.color);
                 break;
             }
             const TextBox box = LabelBox(label, text.width, text.height, text.lineHeight);
@@ -367,7 +354,8 @@ void SdlBackend::copyPicture(const SdlTextures::SizedPicture& picture, int x, in
 
 void SdlBackend::copyUpright(const SdlTextures::SizedPicture& picture, int x, int y, int width,
                              int height, bool opaqueTint) {
-    const SDL_Rect whole{0, 0, width, height};
+    // The picture's pixels may be a part of its texture, from (left, top) on it.
+    const SDL_Rect whole{picture.left, picture.top, width, height};
     const SDL_Rect core{picture.opaqueX, picture.opaqueY, picture.opaqueWidth,
                         picture.opaqueHeight};
     // Worth splitting only when most of the picture is solid.
@@ -376,9 +364,10 @@ void SdlBackend::copyUpright(const SdlTextures::SizedPicture& picture, int x, in
         SDL_RenderCopy(renderer_, picture.texture, &whole, &target);
         return;
     }
-    auto copy = [&](SDL_Rect source) {
-        if (source.w > 0 && source.h > 0) {
-            const SDL_Rect target{x + source.x, y + source.y, source.w, source.h};
+    auto copy = [&](SDL_Rect part) {
+        if (part.w > 0 && part.h > 0) {
+            const SDL_Rect source{picture.left + part.x, picture.top + part.y, part.w, part.h};
+            const SDL_Rect target{x + part.x, y + part.y, part.w, part.h};
             SDL_RenderCopy(renderer_, picture.texture, &source, &target);
         }
     };

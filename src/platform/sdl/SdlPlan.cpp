@@ -100,20 +100,37 @@ ItemPlan SdlBackend::planItem(const DrawItem& item, const Camera& camera) {
             if (plan.text == nullptr) {
                 return {};
             }
-            if (!plan.copy && IsUpright(placement) && direct_.pixels != nullptr) {
+            // A text copied pixel for pixel is laid, and later drawn again, only where its
+            // letters are: most of a short text's box (its line's height, its ends) is clear.
+            auto copyDrawn = [&](const std::uint32_t* pixels, int pitch, const PixelRect& drawn) {
+                plan.picture.pixels =
+                    pixels + static_cast<std::ptrdiff_t>(drawn.y) * pitch + drawn.x;
+                plan.picture.pitch = pitch;
+                plan.picture.width = drawn.w;
+                plan.picture.height = drawn.h;
+                plan.picture.left = drawn.x;
+                plan.picture.top = drawn.y;
+                plan.x += drawn.x;
+                plan.y += drawn.y;
+                plan.bounds = {plan.x, plan.y, drawn.w, drawn.h};
+            };
+            if (plan.copy) {
+                plan.picture.texture = plan.text->texture;
+                if (!plan.text->premultiplied.empty()) {
+                    copyDrawn(plan.text->premultiplied.data(), plan.text->width, plan.text->drawn);
+                }
+            } else if (IsUpright(placement) && direct_.pixels != nullptr) {
                 const int w = static_cast<int>(std::lround(width));
                 const int h = static_cast<int>(std::lround(height));
-                if (const std::uint32_t* scaled = texts_->ScaledPixels(*plan.text, w, h)) {
+                if (const SdlTexts::Rendered::Scaled* scaled =
+                        texts_->ScaledPixels(*plan.text, w, h)) {
                     // Between the sizes texts are rendered at, a copy made at its size is laid
                     // on the frame: a fraction of the renderer scaling it on every frame.
                     plan.copy = true;
                     plan.whole = false;
-                    plan.picture.pixels = scaled;
-                    plan.picture.width = plan.picture.pitch = w;
-                    plan.picture.height = h;
                     plan.x = static_cast<int>(std::lround(x));
                     plan.y = static_cast<int>(std::lround(y));
-                    plan.bounds = {plan.x, plan.y, w, h};
+                    copyDrawn(scaled->pixels.data(), w, scaled->drawn);
                 }
             }
             break;

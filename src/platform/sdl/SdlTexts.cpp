@@ -8,6 +8,7 @@
 
 #include "platform/DrawRules.h"
 #include "platform/Log.h"
+#include "platform/sdl/PictureSurfaces.h"
 #include "platform/sdl/SoftBlend.h"
 
 namespace platform {
@@ -135,6 +136,8 @@ void SdlTexts::render(const std::string& text, bool bold, TextAlign align, Rende
                 rendered.premultiplied.data() + static_cast<std::ptrdiff_t>(y) * layout.width,
                 layout.width);
         }
+        rendered.drawn =
+            DrawnBounds({rendered.premultiplied.data(), layout.width, layout.height, layout.width});
         SDL_FreeSurface(surface);
     }
     if (rendered.texture != nullptr) {
@@ -145,7 +148,8 @@ void SdlTexts::render(const std::string& text, bool bold, TextAlign align, Rende
     }
 }
 
-const std::uint32_t* SdlTexts::ScaledPixels(const Rendered& text, int width, int height) {
+const SdlTexts::Rendered::Scaled* SdlTexts::ScaledPixels(const Rendered& text, int width,
+                                                         int height) {
     // A label stands still at one size, or grows through many, one a frame; a popup grows
     // through the same sizes each time it shows. The sizes are kept as long as they hold no more
     // than a few times the text's own pixels, so that each time after the first copies them.
@@ -158,12 +162,14 @@ const std::uint32_t* SdlTexts::ScaledPixels(const Rendered& text, int width, int
     for (Rendered::Scaled& copy : text.scaled) {
         if (copy.width == width && copy.height == height) {
             copy.lastUsed = frame_;
-            return copy.pixels.data();
+            return &copy;
         }
     }
-    Rendered::Scaled copy{width, height,
+    Rendered::Scaled copy{width,
+                          height,
                           std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height),
-                          frame_};
+                          frame_,
+                          {}};
     // Premultiplied pixels scale as the white text scales, without a fringe.
     SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<std::uint32_t*>(text.premultiplied.data()), text.width, text.height, 32,
@@ -177,6 +183,7 @@ const std::uint32_t* SdlTexts::ScaledPixels(const Rendered& text, int width, int
     if (!made) {
         return nullptr;
     }
+    copy.drawn = DrawnBounds({copy.pixels.data(), width, height, width});
     // A copy planned in this frame is drawn later in it, so it stays.
     const std::size_t budget = kTextsKept * text.premultiplied.size() + copy.pixels.size();
     std::size_t held = copy.pixels.size();
@@ -196,7 +203,7 @@ const std::uint32_t* SdlTexts::ScaledPixels(const Rendered& text, int width, int
         text.scaled.pop_back();
     }
     text.scaled.push_back(std::move(copy));
-    return text.scaled.back().pixels.data();
+    return &text.scaled.back();
 }
 
 void SdlTexts::EndFrame() {

@@ -8,6 +8,7 @@
 
 #include "platform/TextLabel.h"
 #include "platform/sdl/FontFace.h"
+#include "platform/sdl/PixelRect.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -33,6 +34,9 @@ public:
         std::uint64_t lastUsed = 0;
         // The same pixels premultiplied, `width` by `height`, for drawing without the renderer.
         std::vector<std::uint32_t> premultiplied;
+        // The part of them the letters cover: the rest of the text's box is clear, and a text
+        // copied at its size is drawn, and drawn again, over this part only.
+        PixelRect drawn;
         bool tried = false;  // rendered, or tried to be
         // Those pixels at other sizes, for a label drawn between the sizes texts are rendered
         // at: made once, not scaled again on every frame it is drawn.
@@ -40,6 +44,7 @@ public:
             int width = 0, height = 0;
             std::vector<std::uint32_t> pixels;
             std::uint64_t lastUsed = 0;
+            PixelRect drawn;  // as the text's own
         };
         mutable std::vector<Scaled> scaled;
     };
@@ -53,7 +58,7 @@ public:
                                           TextAlign align);
     // The text's premultiplied pixels scaled smoothly to `width` × `height`, rows `width` words
     // apart; null when they cannot be made.
-    [[nodiscard]] const std::uint32_t* ScaledPixels(const Rendered& text, int width, int height);
+    [[nodiscard]] const Rendered::Scaled* ScaledPixels(const Rendered& text, int width, int height);
     // Lets go of the texts no frame has drawn for a while.
     void EndFrame();
 
