@@ -53,10 +53,11 @@ inline std::uint32_t tinted(std::uint32_t p, const Factors& f) {
 }
 
 #if defined(__SSE2__)
-// x * f / 255 rounded, on eight 16-bit lanes.
+// x * f / 255 rounded, on eight 16-bit lanes: (t + (t >> 8)) >> 8 for t = x * f + 128 is the
+// high half of t * 257, one multiply instead of two shifts and an add.
 inline __m128i mul255x8(__m128i x, __m128i f) {
     const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, f), _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    return _mm_mulhi_epu16(t, _mm_set1_epi16(257));
 }
 
 // Each pixel's alpha spread over its four 16-bit lanes.
@@ -115,7 +116,7 @@ void blendRow(const std::uint32_t* from, std::uint32_t* to, int count, const Fac
 // pixel comes out alike on any processor.
 __attribute__((target("avx2"))) inline __m256i mul255x16(__m256i x, __m256i f) {
     const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(x, f), _mm256_set1_epi16(128));
-    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+    return _mm256_mulhi_epu16(t, _mm256_set1_epi16(257));
 }
 
 __attribute__((target("avx2"))) inline __m256i alphas16(__m256i pixels16) {
