@@ -294,6 +294,33 @@ PixelRect StretchedPicture::OpaqueCore() const {
         [&](int y) { return rows_.offsets[static_cast<std::size_t>(y)]; });
 }
 
+PixelRect StretchedPicture::DrawnBounds() const {
+    // A row mixed from two others is clear wherever both are, so the rows it is made of bound
+    // it; each distinct row is looked at once.
+    const std::size_t rowWords = static_cast<std::size_t>(rows_.width);
+    std::vector<PixelRect> across(acrossRows_.size());
+    for (std::size_t i = 0; i < acrossRows_.size(); ++i) {
+        across[i] = platform::DrawnBounds({acrossRows_[i], rows_.width, 1, rows_.width});
+    }
+    int left = rows_.width, right = -1, top = -1, bottom = -1;
+    for (int y = 0; y < rows_.height; ++y) {
+        const Kept& row =
+            kept_[static_cast<std::size_t>(rows_.offsets[static_cast<std::size_t>(y)]) / rowWords];
+        PixelRect run = across[static_cast<std::size_t>(row.upper)];
+        if (row.weight != 0) {
+            run = run.Union(across[static_cast<std::size_t>(row.lower)]);
+        }
+        if (run.Empty()) {
+            continue;
+        }
+        left = std::min(left, run.x);
+        right = std::max(right, run.Right() - 1);
+        top = top < 0 ? y : top;
+        bottom = y;
+    }
+    return right < 0 ? PixelRect{} : PixelRect{left, top, right - left + 1, bottom - top + 1};
+}
+
 SharedRows StretchedPicture::Whole() && {
     Make(0, rows_.height);
     return std::move(rows_);

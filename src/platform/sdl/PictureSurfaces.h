@@ -83,6 +83,9 @@ public:
     void Make(int first, int end);
     // OpaqueCore of the picture, found without making any row.
     [[nodiscard]] PixelRect OpaqueCore() const;
+    // A rectangle that holds every pixel of it that is not wholly clear, found without making
+    // any row; empty when none is.
+    [[nodiscard]] PixelRect DrawnBounds() const;
     // Every row made.
     [[nodiscard]] SharedRows Whole() &&;
 

@@ -170,6 +170,11 @@ private:
     void drawRegion(const PixelRect& region);
     // Whether this code lays the drawer on the frame itself (so it keeps to `clip_`), and the
     // part of it that it lays fully opaque there.
+    // Marks which shown drawers reach into which band of rows, once a frame.
+    void markBands();
+    [[nodiscard]] int bandOf(int y) const;
+    // Those that reach into `region`, in their order, into inRegion_.
+    void shownIn(const PixelRect& region);
     [[nodiscard]] bool laidByThisCode(const DrawItem& item, const ItemPlan& plan) const;
     [[nodiscard]] PixelRect opaqueCore(const DrawItem& item, const ItemPlan& plan) const;
     [[nodiscard]] bool readFrame(std::vector<std::uint8_t>& pixels, int& width, int& height);
@@ -216,6 +221,12 @@ private:
     };
     std::vector<Shown> shown_;
     bool shownMade_ = false;
+    // Which of them reach into each band of rows of the view, a bit for each: a region looks
+    // only at those in its bands, in their order, not at every one.
+    std::vector<std::uint64_t> bandBits_;
+    std::vector<std::uint64_t> reaching_;
+    std::vector<std::uint32_t> inRegion_;  // those that reach into the region drawn now
+    int bandTop_ = 0, bandHeight_ = 1, bands_ = 0;
     std::vector<PixelRect> covers_;
     std::vector<std::size_t> coverOf_;
     Uncovered uncovered_;

@@ -195,17 +195,17 @@ void SdlBackend::drawRegion(const PixelRect& region) {
                     {plan.plans[i].bounds, opaqueCore(plan.items[i], plan.plans[i]), i});
             }
         }
+        markBands();
         shownMade_ = true;
     }
+    shownIn(region);
     covers_.clear();
     coverOf_.clear();
-    for (std::size_t s = 0; s < shown_.size(); ++s) {
-        if (shown_[s].bounds.Overlaps(region)) {
-            const PixelRect core = shown_[s].core.Intersection(region);
-            if (core.Area() >= kLeastCover) {
-                covers_.push_back(core);
-                coverOf_.push_back(s);
-            }
+    for (const std::uint32_t s : inRegion_) {
+        const PixelRect core = shown_[s].core.Intersection(region);
+        if (core.Area() >= kLeastCover) {
+            covers_.push_back(core);
+            coverOf_.push_back(s);
         }
     }
     const PixelRect* coversEnd = covers_.data() + covers_.size();
@@ -214,10 +214,7 @@ void SdlBackend::drawRegion(const PixelRect& region) {
         fill(part, kBackground);
     }
     std::size_t nearer = 0;  // the first cover of a drawer nearer than this one
-    for (std::size_t s = 0; s < shown_.size(); ++s) {
-        if (!shown_[s].bounds.Overlaps(region)) {
-            continue;
-        }
+    for (const std::uint32_t s : inRegion_) {
         const std::size_t i = shown_[s].index;
         const ItemPlan& item = plan.plans[i];
         while (nearer < coverOf_.size() && coverOf_[nearer] <= s) {
@@ -237,6 +234,50 @@ void SdlBackend::drawRegion(const PixelRect& region) {
         }
     }
     clip_ = region;
+}
+
+void SdlBackend::markBands() {
+    // About thirty bands down the view; what lies above or below it falls in the first or last.
+    constexpr int kBands = 32;
+    bandTop_ = view_.y;
+    bandHeight_ = std::max(1, (view_.h + kBands - 1) / kBands);
+    bands_ = std::max(1, (view_.h + bandHeight_ - 1) / bandHeight_);
+    const std::size_t words = (shown_.size() + 63) / 64;
+    bandBits_.assign(static_cast<std::size_t>(bands_) * words, 0);
+    reaching_.resize(words);
+    for (std::size_t s = 0; s < shown_.size(); ++s) {
+        const int first = bandOf(shown_[s].bounds.y);
+        const int last = bandOf(shown_[s].bounds.Bottom() - 1);
+        for (int band = first; band <= last; ++band) {
+            bandBits_[static_cast<std::size_t>(band) * words + s / 64] |= std::uint64_t{1}
+                                                                          << (s % 64);
+        }
+    }
+}
+
+int SdlBackend::bandOf(int y) const {
+    return std::clamp((y - bandTop_) / bandHeight_, 0, bands_ - 1);
+}
+
+void SdlBackend::shownIn(const PixelRect& region) {
+    const std::size_t words = reaching_.size();
+    std::fill(reaching_.begin(), reaching_.end(), 0);
+    const int last = bandOf(region.Bottom() - 1);
+    for (int band = bandOf(region.y); band <= last; ++band) {
+        const std::uint64_t* bits = bandBits_.data() + static_cast<std::size_t>(band) * words;
+        for (std::size_t w = 0; w < words; ++w) {
+            reaching_[w] |= bits[w];
+        }
+    }
+    inRegion_.clear();
+    for (std::size_t w = 0; w < words; ++w) {
+        for (std::uint64_t bits = reaching_[w]; bits != 0; bits &= bits - 1) {
+            const std::size_t s = w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+            if (shown_[s].bounds.Overlaps(region)) {
+                inRegion_.push_back(static_cast<std::uint32_t>(s));
+            }
+        }
+    }
 }
 
 bool SdlBackend::laidByThisCode(const DrawItem& item, const ItemPlan& plan) const {
@@ -337,7 +378,8 @@ void SdlBackend::copyPicture(const SdlTextures::SizedPicture& picture, int x, in
         picture.height == height) {
         SDL_RenderFlush(renderer_);  // what was asked before goes under it
         if (picture.rows != nullptr) {
-            picture.rows->Make(clip_.y - y, clip_.Bottom() - y);  // the rows drawn here
+            // The rows drawn here, counted on the whole picture.
+            picture.rows->Make(clip_.y - y + picture.top, clip_.Bottom() - y + picture.top);
         }
         BlendPicture(direct_, clip_,
                      {picture.pixels, width, height, picture.pitch, picture.offsets}, x, y,

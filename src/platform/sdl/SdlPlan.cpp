@@ -49,12 +49,13 @@ ItemPlan SdlBackend::planItem(const DrawItem& item, const Camera& camera) {
                 const SdlTextures::SizedPicture sized =
                     textures_->GetSizedPicture(drawer.sprite.id, w, h);
                 if (sized.Made(w, h)) {
+                    // Only the part of it that holds pixels is laid, where it lies on it.
                     plan.copy = true;
                     plan.whole = false;
                     plan.picture = sized;
-                    plan.x = static_cast<int>(std::lround(x));
-                    plan.y = static_cast<int>(std::lround(y));
-                    plan.bounds = {plan.x, plan.y, w, h};
+                    plan.x = static_cast<int>(std::lround(x)) + sized.left;
+                    plan.y = static_cast<int>(std::lround(y)) + sized.top;
+                    plan.bounds = {plan.x, plan.y, sized.width, sized.height};
                     if (TintBytes(drawer.color).a == 255) {
                         hides({plan.x + sized.opaqueX, plan.y + sized.opaqueY, sized.opaqueWidth,
                                sized.opaqueHeight});

@@ -172,11 +172,19 @@ SDL_Texture* SdlTextures::Get(PictureId id) {
 
 bool SdlTextures::SizedPicture::Made(int w, int h) const {
     if (pixels != nullptr) {
-        return width == w && height == h;
+        return canvasWidth == w && canvasHeight == h;
     }
     int tw = 0, th = 0;
     return texture != nullptr && SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) == 0 &&
            tw == w && th == h;
+}
+
+ConstPixelRows SdlTextures::SizedPicture::Whole() const {
+    if (offsets != nullptr) {
+        return {pixels - left, canvasWidth, canvasHeight, pitch, offsets - top};
+    }
+    return {pixels - left - static_cast<std::ptrdiff_t>(top) * pitch, canvasWidth, canvasHeight,
+            pitch};
 }
 
 SdlTextures::SizedPicture SdlTextures::GetSizedPicture(PictureId id, int width, int height) {
@@ -231,11 +239,25 @@ SdlTextures::SizedPicture SdlTextures::sizedPicture(PictureId id, int width, int
         sized.opaqueY = core.y;
         sized.opaqueWidth = core.w;
         sized.opaqueHeight = core.h;
+        // Only the part that holds pixels is kept in view: a clear margin (a berry's, an
+        // arrow's) is neither drawn nor drawn again where the picture was.
+        PixelRect drawn = rows.DrawnBounds();
+        if (drawn.Empty()) {
+            drawn = {0, 0, width, height};
+        }
+        if (!core.Empty()) {
+            sized.opaqueX -= drawn.x;
+            sized.opaqueY -= drawn.y;
+        }
         const ConstPixelRows view = rows.View();
-        sized.pixels = view.pixels;
-        sized.offsets = view.offsets;
-        sized.width = sized.canvasWidth = view.width;
-        sized.height = sized.canvasHeight = view.height;
+        sized.pixels = view.pixels + drawn.x;
+        sized.offsets = view.offsets + drawn.y;
+        sized.left = drawn.x;
+        sized.top = drawn.y;
+        sized.canvasWidth = view.width;
+        sized.canvasHeight = view.height;
+        sized.width = drawn.w;
+        sized.height = drawn.h;
         sized.pitch = view.width;
     }
     SDL_Surface* scaled = nullptr;
@@ -243,12 +265,11 @@ SdlTextures::SizedPicture SdlTextures::sizedPicture(PictureId id, int width, int
         // Turned from the upright picture at this size, which serves every turn of it.
         const SizedPicture upright = sizedPicture(id, width, height, 0);
         if (upright.rows != nullptr) {
-            upright.rows->Make(0, upright.height);  // every row is turned
+            upright.rows->Make(0, upright.canvasHeight);  // every row is turned
         }
         if (upright.pixels != nullptr) {
-            scaled = TurnedSurface(ConstPixelRows{upright.pixels, upright.width, upright.height,
-                                                  upright.pitch, upright.offsets},
-                                   360.0f * static_cast<float>(step) / kTurnSteps, true);
+            scaled = TurnedSurface(upright.Whole(), 360.0f * static_cast<float>(step) / kTurnSteps,
+                                   true);
         }
     } else if (sized.pixels == nullptr) {
         scaled = ScaleSmoothly(source, width, height);
@@ -268,6 +289,8 @@ SdlTextures::SizedPicture SdlTextures::sizedPicture(PictureId id, int width, int
         sized.opaqueHeight = core.h;
         if (!keepPixels_) {
             sized.texture = SDL_CreateTextureFromSurface(renderer_, scaled);
+            sized.width = sized.canvasWidth = scaled->w;
+            sized.height = sized.canvasHeight = scaled->h;
         } else {
             // Premultiplied where they are (a turned one is made so); the surface is then kept
             // as the picture.

@@ -11,6 +11,7 @@
 #include "platform/Sprite.h"
 #include "platform/sdl/KeyIndex.h"
 #include "platform/sdl/PictureSurfaces.h"
+#include "platform/sdl/SoftBlend.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -49,12 +50,15 @@ public:
         int width = 0, height = 0, pitch = 0;
         const std::int32_t* offsets = nullptr;
         // Where those pixels lie on the whole picture made, `canvasWidth` by `canvasHeight`:
-        // of a turned one only the part that holds any is kept in view.
+        // only the part that holds any is kept in view.
         int left = 0, top = 0, canvasWidth = 0, canvasHeight = 0;
         // Makes the rows of `pixels` as they are drawn, when they are made so; until the next
         // frame that makes pictures.
         StretchedPicture* rows = nullptr;
+        // Made at w × h (of which its pixels may be a part).
         [[nodiscard]] bool Made(int w, int h) const;
+        // All of the picture made, when its pixels are kept, clear margins and all.
+        [[nodiscard]] ConstPixelRows Whole() const;
     };
     [[nodiscard]] SizedPicture GetSizedPicture(PictureId id, int width, int height);
     // The picture at this size, turned about its centre by the nearest of 64 steps of a turn,
