@@ -376,10 +376,12 @@ TEST_F(BoardAtAGlanceTest, AGamePlayedToItsEnd) {
         store.SetAll({{Progress::string_bestScore, 1000}, {Progress::string_bestTurns, 5}});
     }
     const std::string before = shotPath("before.png");
+    const std::string arrived = shotPath("arrived.png");
     const std::string panel = shotPath("panel.png");
     const std::string closed = shotPath("closed.png");
+    // The panel first reaches its place some 26 frames after the last turn, before its bounce.
     play("button start\nframes 40\nscreenshot " + before +
-         "\ndump\ntap 4 4\nframes 90\nscreenshot " + panel +
+         "\ndump\ntap 4 4\nframes 26\nscreenshot " + arrived + "\nframes 64\nscreenshot " + panel +
          "\ndump\nbutton menu\nframes 60\nscreenshot " + closed + "\ndump\n");
     ASSERT_EQ(dumps.size(), 4u);
     EXPECT_TRUE(dumps[0]["gameOver"].is_null());
@@ -397,15 +399,22 @@ TEST_F(BoardAtAGlanceTest, AGamePlayedToItsEnd) {
 
     const Shot b(before);
     const Shot c(closed);
+    const Shot a(arrived);
     const Shot p(panel);
-    ASSERT_TRUE(b.Loaded() && c.Loaded() && p.Loaded());
-    // The open panel covers the board whole, and nothing of the dimming shows around it: just
-    // below its foot lies the plain ground of the page.
+    ASSERT_TRUE(b.Loaded() && c.Loaded() && a.Loaded() && p.Loaded());
+    // The panel covers the board whole, and nothing of the dimming shows around it, from the
+    // moment it reaches its place: just below its foot lies the plain ground of the page.
     const Rgb page = b.At(b.Width() / 2, 2);
-    for (const double dx : {-2.6, 0.0, 2.6}) {
-        const Rgb below = place.At(p, 2, 0, dx, -0.86);
-        EXPECT_LT(distance(below, page), 12) << "below the panel at " << dx << ": (" << below.r
-                                             << ", " << below.g << ", " << below.b << ")";
+    for (const Shot* shot : {&a, &p}) {
+        const char* when = shot == &a ? "as the panel arrives" : "with the panel at rest";
+        EXPECT_GT(distance(place.At(*shot, 2, 0, 0, -0.68), page), 40)
+            << when << ": the panel is not in its place";
+        for (const double dx : {-2.6, 0.0, 2.6}) {
+            const Rgb below = place.At(*shot, 2, 0, dx, -0.86);
+            EXPECT_LT(distance(below, page), 12)
+                << when << ", below the panel at " << dx << ": (" << below.r << ", " << below.g
+                << ", " << below.b << ")";
+        }
     }
     // The board is dimmed: every tile's face is much darker than before.
     for (int x = 0; x < 5; ++x) {

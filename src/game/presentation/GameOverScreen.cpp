@@ -7,7 +7,6 @@
 #include "game/board/GameData.h"
 #include "game/persistence/Progress.h"
 #include "game/presentation/Menu.h"
-#include "game/presentation/MenuExpanding.h"
 #include "game/turns/FieldMonster.h"
 #include "game/turns/HumanArea.h"
 #include "platform/AudioSource.h"
@@ -27,7 +26,7 @@ void setActive(const platform::Handle<platform::SceneObject>& object, bool activ
 }  // namespace
 
 void GameOverScreen::Awake() {
-    applyVisibility(false, false, false);
+    applyVisibility(false, false);
 }
 
 void GameOverScreen::Show(const GameData& game) {
@@ -62,7 +61,7 @@ void GameOverScreen::Show(const GameData& game) {
     if (platform::AudioSource* sound = audioGameOver.get()) {
         sound->Play();
     }
-    applyVisibility(true, true, false);
+    applyVisibility(true, true);
 }
 
 bool GameOverScreen::Shown() const {
@@ -88,16 +87,13 @@ bool GameOverScreen::BoardLineShown() const {
 void GameOverScreen::Update() {
     const GameData* game = FieldManager::Instance().ReadGameData();
     const bool over = game != nullptr && game->isGameOver;
-    const Menu& menu = Menu::Instance();
-    const MenuExpanding* panel = menu.menuExpanding.get();
-    // The panel at rest covers the board, so the dimming is taken away under it: it is a little
-    // larger than the panel and would show as a grey band along the panel's foot.
-    const bool covered = panel != nullptr && panel->Showing() && panel->FullyExpanded();
-    applyVisibility(over, over && menu.MenuExpanded(), covered);
+    applyVisibility(over, over && Menu::Instance().MenuExpanded());
 }
 
-void GameOverScreen::applyVisibility(bool over, bool menuOpen, bool boardCovered) {
+void GameOverScreen::applyVisibility(bool over, bool menuOpen) {
     setActive(panelContent, over);
-    setActive(dimmer, over && !boardCovered);
+    // The board is dimmed only once the panel goes: a little larger than the panel, the dimming
+    // would show as a grey band along the foot of a panel standing over it.
+    setActive(dimmer, over && !menuOpen);
     setActive(boardLine, over && !menuOpen);
 }

@@ -13,8 +13,8 @@ class TextLabel;
 class GameData;
 
 // What the player sees when a game ends: the expanded menu's panel headed "Game over" with the
-// final numbers and a "new best" beside each record that fell, the board dimmed behind it, and,
-// once the panel is closed, a "game over" line with a restart prompt over the dimmed board.
+// final numbers and a "new best" beside each record that fell, and, once the panel is closed,
+// the board dimmed with a "game over" line and a restart prompt over it.
 class GameOverScreen : public platform::Component {
 public:
     // Shown on the expanded panel only while the game is over.
@@ -43,7 +43,7 @@ protected:
     void Update() override;
 
 private:
-    void applyVisibility(bool over, bool menuOpen, bool boardCovered);
+    void applyVisibility(bool over, bool menuOpen);
 
     bool brokeBestScore = false;
     bool brokeBestTurns = false;

@@ -103,7 +103,7 @@ TEST_F(FeedbackTest, AnEndedGameIsShownAsSuchUntilTheNextOneStarts) {
     EXPECT_TRUE(screen.Shown());
     EXPECT_EQ(screen.HeadingText(), "Game over");
     EXPECT_EQ(screen.audioGameOver->PlayCount() - sounds, 1);
-    EXPECT_TRUE(Active(screen.dimmer));
+    EXPECT_FALSE(Active(screen.dimmer)) << "the panel is open";
     EXPECT_FALSE(screen.BoardLineShown()) << "the panel is open";
     for (int x = 0; x < 5; ++x) {
         for (int y = 0; y < 5; ++y) {
