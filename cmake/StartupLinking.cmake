@@ -16,6 +16,13 @@ if(BERRYKEEP_SQLITE_ARCHIVE AND BERRYKEEP_SODIUM_ARCHIVE)
          "$<${berrykeep_static_store}:${BERRYKEEP_SQLITE_ARCHIVE};${BERRYKEEP_SODIUM_ARCHIVE}>")
 endif()
 
+# The game is position-independent, so the loader fixes up every pointer of its own tables
+# (vtables, tables of names) as it starts: packed (DT_RELR, glibc 2.36) the list of them is a
+# hundredth of the size to read and walk, and the start reaches main sooner. Where the linker
+# cannot pack them the list stays as it was.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" BERRYKEEP_PACKED_RELOCS)
+
 function(berrykeep_link_for_startup target)
     # The sanitizers and the fuzzers bring their own runtimes, which want the shared ones.
     if(BERRYKEEP_SANITIZE OR BERRYKEEP_FUZZ)
@@ -25,4 +32,7 @@ function(berrykeep_link_for_startup target)
         set_target_properties(${target} PROPERTIES BERRYKEEP_STATIC_STORE ON)
     endif()
     target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+    if(BERRYKEEP_PACKED_RELOCS)
+        target_link_options(${target} PRIVATE -Wl,-z,pack-relative-relocs)
+    endif()
 endfunction()
