@@ -123,14 +123,15 @@ def prepare_saved_game(data_dir):
                    capture_output=True)
 
 
-def startup(data_dir, rounds=41):
+def startup(data_dir, rounds=101):
     """Start-up to the first presented frame, and start to exit of a run that only quits, each
     against the bare SDL program that opens the same window, presents once and leaves: their
     medians in milliseconds, and the median of the rounds' ratios. The game is a returning
     player's, with a saved game, and reports its first frame with a dump. Each round runs the
     game and the bare program side by side, which of them first alternating, so that a change
     of the machine's load falls on both alike; a ratio within a round is not moved by a load
-    that changes from round to round."""
+    that changes from round to round. On a machine loaded to four times its cores, 41 rounds
+    gave 1.46 to 1.55 for one build, 101 rounds 1.49 to 1.52; they take about eight seconds."""
     game = [data_dir, "--script", "/dev/stdin"]
     first, bare_first, whole, bare_whole = [], [], [], []
     for round_ in range(rounds):
