@@ -151,6 +151,13 @@ __attribute__((target("avx2"))) void blendRowAvx2(const std::uint32_t* from, std
         lane(f.b), lane(f.g), lane(f.r), lane(f.a), lane(f.b), lane(f.g), lane(f.r), lane(f.a),
         lane(f.b), lane(f.g), lane(f.r), lane(f.a), lane(f.b), lane(f.g), lane(f.r), lane(f.a));
     const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    // A row of eight pixels or more ends with its last eight blended again over the frame's
+    // pixels as they were before the row: those already blended come out the same once more,
+    // and no mask is needed (masked stores are slow on many processors).
+    const bool lastEight = count >= 8 && count % 8 != 0;
+    const __m256i before =
+        lastEight ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + count - 8))
+                  : _mm256_setzero_si256();
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
@@ -166,6 +173,18 @@ __attribute__((target("avx2"))) void blendRowAvx2(const std::uint32_t* from, std
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), over8<kTinted>(src, dst, factor));
     }
     if (i == count) {
+        return;
+    }
+    if (lastEight) {
+        const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + count - 8));
+        if (_mm256_testz_si256(src, src)) {
+            return;
+        }
+        // A pixel with nothing of the picture keeps its frame pixel as it is, as one by one.
+        const __m256i clear = _mm256_cmpeq_epi32(src, _mm256_setzero_si256());
+        _mm256_storeu_si256(
+            reinterpret_cast<__m256i*>(to + count - 8),
+            _mm256_blendv_epi8(over8<kTinted>(src, before, factor), before, clear));
         return;
     }
     // The last few pixels of the row in one go, through a mask: a picture's edges and the
@@ -256,7 +275,10 @@ __attribute__((target("avx2"))) void fillAvx2(PixelRows frame, const PixelRect& 
         for (; i + 8 <= r.w; i += 8) {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), eight);
         }
-        if (i < r.w) {
+        if (i < r.w && r.w >= 8) {
+            // The last eight again, over pixels already filled: no slow masked store.
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + r.w - 8), eight);
+        } else if (i < r.w) {
             _mm256_maskstore_epi32(reinterpret_cast<int*>(row + i), mask, eight);
         }
     }
