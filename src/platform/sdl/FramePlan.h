@@ -39,6 +39,9 @@ struct FramePlan {
     std::vector<DrawnLook> onScreen;
     std::vector<PixelRect> regions;
     std::vector<PixelRect> particleBounds;  // every planned particle's, emitter by emitter
+    // The turned picture each of them is copied from, where it is (none where the renderer
+    // turns it), found once a frame and not again for each region it is drawn in.
+    std::vector<SdlTextures::SizedPicture> particlePictures;
     std::vector<PixelRect> occluders;  // wholly opaque pictures nearer than what is planned now
     std::uint64_t screenLook = 0;      // the window's size and view, which every look depends on
 };

@@ -105,6 +105,7 @@ void SdlBackend::Draw(const Scene& scene) {
     plan.plans.resize(count);
     plan.occluders.clear();
     plan.particleBounds.clear();
+    plan.particlePictures.clear();
     for (std::size_t i = count; i-- > 0;) {
         plan.plans[i] = planItem(plan.items[i], camera);
         if (!plan.plans[i].pieces) {
@@ -336,18 +337,18 @@ void SdlBackend::drawItem(const DrawItem& item, const ItemPlan& plan, const Came
             break;
         case DrawItem::Kind::Particles: {
             const auto& emitter = static_cast<const ParticleEmitter&>(*item.component);
-            const PictureId picture = ParticlePicture(emitter);
             const std::vector<ParticleEmitter::Particle>& particles = emitter.Particles();
             for (std::size_t k = 0; k < particles.size(); ++k) {
                 const ParticleEmitter::Particle& p = particles[k];
                 const Color tint = ParticleTint(emitter.color, p);
-                SDL_Rect target{};
                 // Each particle was planned as a piece of its own: those that miss the place
                 // drawn now are passed over.
-                if (tint.a <= 0 || !plan_->particleBounds[plan.firstParticle + k].Overlaps(clip_)) {
+                const PixelRect& target = plan_->particleBounds[plan.firstParticle + k];
+                if (tint.a <= 0 || !target.Overlaps(clip_)) {
                     continue;
                 }
-                const SdlTextures::SizedPicture turned = turnedParticle(picture, p, camera, target);
+                const SdlTextures::SizedPicture& turned =
+                    plan_->particlePictures[plan.firstParticle + k];
                 if (turned.texture != nullptr || turned.pixels != nullptr) {
                     copyPicture(turned, target.x, target.y, target.w, target.h, tint);
                     continue;

@@ -164,10 +164,10 @@ ItemPlan SdlBackend::planItem(const DrawItem& item, const Camera& camera) {
                 PixelRect where =
                     Touched(Centred({p.size, p.size}), PlacementOf(p), camera, pixelHeight_);
                 bool whole = true;
+                SdlTextures::SizedPicture turned;
                 if (where.Overlaps(view_)) {
                     SDL_Rect target{};
-                    const SdlTextures::SizedPicture turned =
-                        turnedParticle(picture, p, camera, target);
+                    turned = turnedParticle(picture, p, camera, target);
                     if (turned.texture != nullptr || turned.pixels != nullptr) {
                         // Copied pixel for pixel, so it can be cut at a region's edge.
                         where = {target.x, target.y, target.w, target.h};
@@ -176,6 +176,7 @@ ItemPlan SdlBackend::planItem(const DrawItem& item, const Camera& camera) {
                 }
                 plan.bounds = plan.bounds.Union(where);
                 plan_->particleBounds.push_back(where);
+                plan_->particlePictures.push_back(turned);
                 groups.Add(ParticleLookOf(item, p), where, whole);
             }
             groups.Finish();
