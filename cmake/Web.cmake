@@ -11,9 +11,10 @@
 # counts, and the service worker: the site's files with their digests and a version made from
 # them, so that every new build replaces the cache of the one before.
 #
-# The first download is what the first frame needs: the code and berrykeep.data (the sprites,
-# the sound effects, the font cut to the game's characters, the tuning). The music follows from
-# sounds/ once the game is on the screen. tools/precompress.mjs writes .br and .gz copies beside
+# The first download is what the first frame needs: the code, berrykeep.data (the sprites,
+# the sound effects, the font cut to the game's characters, the tuning) and the start screen's
+# pictures, which lie in sprites/ as files of their own. The music follows from sounds/ once the
+# game is on the screen. tools/precompress.mjs writes .br and .gz copies beside
 # the files for servers that send them.
 
 if(CMAKE_SCRIPT_MODE_FILE)
@@ -25,17 +26,11 @@ if(CMAKE_SCRIPT_MODE_FILE)
     endforeach()
     string(REGEX REPLACE ", $" "" load "${load}")
     set(BERRYKEEP_LOAD_FILES "{ ${load} }")
-    # Where the start screen's pictures lie in berrykeep.data (the package's own list, in
-    # berrykeep.js, says), so that the page can have the browser decode them as the data arrives.
-    file(READ "${BERRYKEEP_SITE}/berrykeep.js" glue)
+    # The start screen's pictures, files of their own beside the data, with their sizes.
     set(early "")
     foreach(name IN LISTS BERRYKEEP_START_PICTURES)
-        set(file "/assets/sprites/${name}.png")
-        if(glue MATCHES "\"filename\":\"${file}\",\"start\":([0-9]+),\"end\":([0-9]+)")
-            string(APPEND early "\"${file}\": [${CMAKE_MATCH_1}, ${CMAKE_MATCH_2}], ")
-        else()
-            message(WARNING "${file} is not in berrykeep.data; the start screen decodes it late")
-        endif()
+        file(SIZE "${BERRYKEEP_SITE}/sprites/${name}.png" size)
+        string(APPEND early "\"sprites/${name}.png\": ${size}, ")
     endforeach()
     string(REGEX REPLACE ", $" "" early "${early}")
     set(BERRYKEEP_START_PICTURES "{ ${early} }")
@@ -139,6 +134,14 @@ target_link_options(berrykeep PRIVATE
 # The assets are packed into berrykeep.data at link time, so a changed asset links again.
 set_property(TARGET berrykeep APPEND PROPERTY LINK_DEPENDS ${berrykeep_asset_outputs})
 
+# The pictures of the start screen, the first frame's: the page loads them itself, as image
+# elements, while the code arrives and starts (a browser test checks the first frame needs no
+# other), so they are not in the data.
+set(berrykeep_start_pictures panel tile_bottom tile_column tile_top_base icon_play berry)
+foreach(name IN LISTS berrykeep_start_pictures)
+    target_link_options(berrykeep PRIVATE "SHELL:--exclude-file */sprites/${name}.png")
+endforeach()
+
 # The game's own Vorbis decoder (vorbis.js and vorbis.wasm, 50 KB), for browsers whose WebAudio
 # cannot decode the sounds: only those fetch it, and only once they find they need it.
 add_executable(berrykeep_vorbis "${CMAKE_SOURCE_DIR}/src/platform/web/WebVorbis.cpp")
@@ -185,11 +188,18 @@ foreach(size 192 512)
         VERBATIM)
     list(APPEND berrykeep_site_files "${berrykeep_site}/icon-${size}.png")
 endforeach()
+foreach(name IN LISTS berrykeep_start_pictures)
+    add_custom_command(
+        OUTPUT "${berrykeep_site}/sprites/${name}.png"
+        COMMAND "${CMAKE_COMMAND}" -E copy "${CMAKE_BINARY_DIR}/assets/sprites/${name}.png"
+                "${berrykeep_site}/sprites/${name}.png"
+        DEPENDS "${CMAKE_BINARY_DIR}/assets/sprites/${name}.png"
+        COMMENT "Copying the start screen's ${name}.png beside the page"
+        VERBATIM)
+    list(APPEND berrykeep_site_files "${berrykeep_site}/sprites/${name}.png")
+endforeach()
 find_program(BERRYKEEP_NODE_BIN NAMES node nodejs REQUIRED)
 # Runs on every build: hashing the site takes a moment, and no stale list can slip through.
-# The pictures of the start screen, the first frame's: the page has them decoded as soon as the
-# data is in, while the code starts (a browser test checks the first frame needs no other).
-set(berrykeep_start_pictures panel tile_bottom tile_column tile_top_base icon_play berry)
 add_custom_target(berrykeep_site ALL
     COMMAND "${CMAKE_COMMAND}" "-DBERRYKEEP_SITE=${berrykeep_site}"
             "-DBERRYKEEP_START_PICTURES=${berrykeep_start_pictures}"

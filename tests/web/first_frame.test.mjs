@@ -1,6 +1,6 @@
-// The start screen's first frame is drawn from pictures the page had the browser decode as the
-// data arrived: none of them is left to be read and decoded after the game's own start, for a
-// new player or a returning one.
+// The start screen's first frame is drawn from the pictures the page loaded itself, as files of
+// their own beside the data: none of them is left to be read and decoded after the game's own
+// start, for a new player or a returning one.
 //
 //   BERRYKEEP_SITE=build-web/site BERRYKEEP_TEST_OUTPUT=out node tests/web/first_frame.test.mjs
 import assert from 'node:assert/strict';
@@ -23,7 +23,7 @@ const PLAYERS = {
 };
 
 for (const [who, storage] of Object.entries(PLAYERS)) {
-  test(`the start screen of ${who} needs only the pictures decoded as the data arrived`, async (t) => {
+  test(`the start screen of ${who} needs only the pictures the page loaded itself`, async (t) => {
     const context = await browser.newContext(phone);
     t.after(() => context.close());
     await seedStorage(context, storage);

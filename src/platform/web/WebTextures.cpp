@@ -18,6 +18,9 @@ constexpr float kCornerRadius = 14;
 // picture is read from the preloaded files and decoded premultiplied, as the renderer keeps
 // its textures, without colour management, as the desktop draws them. Browsers without
 // createImageBitmap decode through an <img>, and WebGL premultiplies when it uploads.
+// The start screen's pictures are image elements the page loaded itself, from files of their
+// own: one that has loaded is ready at once (WebGL reads it as it uploads, on the page's thread,
+// with no wait for a decode to be announced), and it is kept for a context that comes back.
 // clang-format off
 EM_JS(void, berrykeep_pictures_init, (), {
     if (Module.berrykeepPictures) {
@@ -68,9 +71,26 @@ EM_JS(int, berrykeep_picture_state, (const char* file, char* reason, int size), 
     const path = UTF8ToString(file);
     const known = Module.berrykeepPictures.get(path);
     if (known && known.state === 2) {
-        Module.berrykeepPictures.delete(path);  // its texture went with a lost context
+        // Its texture went with a lost context.
+        if (known.element) {
+            known.image = known.element;
+            known.state = 1;
+        } else {
+            Module.berrykeepPictures.delete(path);
+        }
     }
     const picture = Module.berrykeepDecodePicture(path);
+    const element = picture.element;
+    if (picture.state === 0 && element && element.complete) {
+        // Loaded, though the page may not have been told yet.
+        if (element.naturalWidth > 0) {
+            picture.image = element;
+            picture.state = 1;
+        } else {
+            picture.state = -1;
+            picture.reason = "missing from the site";
+        }
+    }
     if (picture.state < 0) {
         stringToUTF8(picture.reason, reason, size);
     }

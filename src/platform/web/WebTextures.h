@@ -15,7 +15,8 @@ namespace platform {
 // whether its pictures are Ready before it draws: the first ask starts the decoding, and a frame
 // whose pictures are not all in yet waits. A picture that is missing or cannot be decoded is drawn
 // as an outlined box in the drawer's colour, with one warning. After the WebGL context was lost and
-// restored, each picture is decoded again when next asked for.
+// restored, each picture is decoded again when next asked for. The start screen's pictures may
+// come from the page instead, loaded as files of their own (Module.berrykeepEarlyPictures).
 class WebTextures {
 public:
     WebTextures(GlRenderer& renderer, std::string directory);
