@@ -204,17 +204,16 @@ try {
   // The game's way to its first frame, each step's median time from navigation.
   const way = [
     ['page script run', "the page's script has run (the files asked for, the WebGL context made)"],
+    ['berrykeep-pictures', "the start screen's pictures are in"],
     ['berrykeep-data', 'the data is in'],
     ['berrykeep-code', 'the code starts'],
     ['berrykeep-started', "the game's start is done (its JavaScript run, the runtime, the scene)"],
-    ['berrykeep-pictures', "the start screen's pictures are decoded"],
     ['berrykeep-first-frame', 'the first frame is drawn'],
   ];
   console.log('\nthe first frame, step by step (median ms from navigation):');
-  for (const [name, what] of way) {
-    if (steps[name]) {
-      console.log(`  ${median(steps[name]).toFixed(0).padStart(5)}  ${what}`);
-    }
+  const reached = way.filter(([name]) => steps[name]).map(([name, what]) => [median(steps[name]), what]);
+  for (const [at, what] of reached.sort((a, b) => a[0] - b[0])) {
+    console.log(`  ${at.toFixed(0).padStart(5)}  ${what}`);
   }
   console.log(`(${os.cpus().length} cores; first frames: game ${game.map((v) => v.toFixed(0)).join(' ')}, ` +
     `bare ${plain.map((v) => v.toFixed(0)).join(' ')})`);
