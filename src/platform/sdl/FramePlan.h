@@ -28,6 +28,8 @@ struct ItemPlan {
     int x = 0, y = 0;
     SDL_Texture* texture = nullptr;            // any other sprite, the mesh's or particles'
     const SdlTexts::Rendered* text = nullptr;  // a label's rendered text
+    // It follows from the drawer's look and the screen alone, not from what covers it.
+    bool settled = false;
 };
 
 // The frame being drawn and the one on screen.
@@ -44,6 +46,13 @@ struct FramePlan {
     std::vector<SdlTextures::SizedPicture> particlePictures;
     std::vector<PixelRect> occluders;  // wholly opaque pictures nearer than what is planned now
     std::uint64_t screenLook = 0;      // the window's size and view, which every look depends on
+    // The drawers of the frame on screen and how they went, for a frame that finds a drawer
+    // with the look it had there: its plan is taken over instead of worked out again.
+    std::vector<DrawItem> onScreenItems;
+    std::vector<ItemPlan> onScreenPlans;
+    bool onScreenDirect = false;  // that frame was laid on the window's pixels by this code
+    // Which of those each drawer of this frame is, or none, while the frame is planned.
+    std::vector<std::size_t> before;
 };
 
 }  // namespace platform

@@ -155,12 +155,17 @@ private:
     [[nodiscard]] Vec3 fingerToScreen(float x, float y) const;
     void mouseSeenAt(int x, int y);
     void readOutputSize();
+    // Where every drawer of the frame lands and how it is drawn; with `reuse`, a drawer that
+    // kept the look it had on the frame on screen keeps that frame's plan.
+    void planFrame(const Camera& camera, bool reuse);
+    [[nodiscard]] bool keptFromBefore(const DrawItem& item, const ItemPlan& before);
+    void keepOnScreen();
     [[nodiscard]] ItemPlan planItem(const DrawItem& item, const Camera& camera);
     void drawItem(const DrawItem& item, const ItemPlan& plan, const Camera& camera);
     // A wholly opaque rectangle of the frame, nearer than everything planned after it; and
     // whether such a rectangle covers these bounds.
     void hides(const PixelRect& opaque);
-    [[nodiscard]] bool hidden(const PixelRect& bounds) const;
+    [[nodiscard]] bool hidden(const PixelRect& bounds);
     void drawMesh(const MeshDrawer& mesh, SDL_Texture* picture, const Camera& camera);
     // Fills the frame's pixels in a colour, over anything drawn there before.
     void fill(const PixelRect& area, Rgb color);
@@ -211,8 +216,9 @@ private:
     std::unique_ptr<FramePlan> plan_;
     // Wakes the loop when a controller may have been plugged in; from the first frame on.
     std::unique_ptr<DeviceWatch> deviceWatch_;
-    PixelRect view_;  // the letter-boxed view of the frame being drawn
-    PixelRect clip_;  // where drawing may touch now
+    PixelRect view_;        // the letter-boxed view of the frame being drawn
+    bool covered_ = false;  // the drawer being planned lies wholly under a nearer picture
+    PixelRect clip_;        // where drawing may touch now
     // The drawers of the frame being drawn that show: where, their solid middle, and which
     // they are; then the solid middles in the region being drawn, and whose they are.
     struct Shown {

@@ -102,17 +102,7 @@ void SdlBackend::Draw(const Scene& scene) {
     // Where everything lands is known before anything is drawn; what lies wholly outside the
     // view (a panel slid away) is neither loaded nor drawn. Planned near to far, so that what
     // a large opaque picture hides (the board under the start screen) is not either.
-    plan.plans.resize(count);
-    plan.occluders.clear();
-    plan.particleBounds.clear();
-    plan.particlePictures.clear();
-    for (std::size_t i = count; i-- > 0;) {
-        plan.plans[i] = planItem(plan.items[i], camera);
-        if (!plan.plans[i].pieces) {
-            plan.looks[i].bounds = plan.plans[i].bounds;
-            plan.looks[i].whole = plan.plans[i].whole;
-        }
-    }
+    planFrame(camera, drawn_ && !mustRedraw_ && !newTarget && screen.Value() == plan.screenLook);
     camera_ = &camera;
     shownMade_ = false;  // worked out as the first region is drawn
     const bool whole = mustRedraw_ || !drawn_ || newTarget || screen.Value() != plan.screenLook ||
@@ -131,7 +121,7 @@ void SdlBackend::Draw(const Scene& scene) {
             view_.Area() > 0 ? static_cast<float>(area) / static_cast<float>(view_.Area()) : 0;
     }
     camera_ = nullptr;
-    plan.onScreen.swap(plan.looks);
+    keepOnScreen();
     plan.screenLook = screen.Value();
 
     SDL_RenderSetClipRect(renderer_, nullptr);

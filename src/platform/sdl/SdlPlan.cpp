@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "platform/DrawRules.h"
@@ -20,6 +21,108 @@
 #include "platform/sdl/SdlTextures.h"
 
 namespace platform {
+
+namespace {
+
+// How far ahead in the frame on screen a drawer is looked for: drawers come and go a few at a
+// time, and the rest keep their order.
+constexpr std::size_t kLookAhead = 16;
+
+// A sprite or text copied as a picture made at its size depends on nothing but its look, the
+// screen and the pictures kept; particles are told apart piece by piece, and meshes are few.
+bool keepable(const DrawItem& item, const ItemPlan& plan) {
+    return (item.kind == DrawItem::Kind::Sprite || item.kind == DrawItem::Kind::Text) &&
+           plan.settled;
+}
+
+}  // namespace
+
+void SdlBackend::planFrame(const Camera& camera, bool reuse) {
+    FramePlan& plan = *plan_;
+    const std::size_t count = plan.items.size();
+    const bool direct = direct_.pixels != nullptr;
+    reuse = reuse && direct == plan.onScreenDirect;
+    // First which drawers kept their look, and the pictures of those held through this frame,
+    // before any new picture is made: making one lets go of those no frame has used lately.
+    plan.before.assign(count, SIZE_MAX);
+    const std::size_t was = reuse ? plan.onScreenItems.size() : 0;
+    for (std::size_t i = 0, next = 0; i < count && next < was; ++i) {
+        const Component* drawer = plan.items[i].component;
+        for (std::size_t k = next; k < was && k < next + kLookAhead; ++k) {
+            if (plan.onScreenItems[k].component != drawer) {
+                continue;
+            }
+            next = k + 1;
+            if (plan.onScreen[k].look == plan.looks[i].look &&
+                keepable(plan.items[i], plan.onScreenPlans[k]) &&
+                keptFromBefore(plan.items[i], plan.onScreenPlans[k])) {
+                plan.before[i] = k;
+            }
+            break;
+        }
+    }
+    // Planned near to far, so that what a large opaque picture hides (the board under the start
+    // screen) is not drawn, nor its pictures made.
+    plan.plans.resize(count);
+    plan.occluders.clear();
+    plan.particleBounds.clear();
+    plan.particlePictures.clear();
+    for (std::size_t i = count; i-- > 0;) {
+        ItemPlan& item = plan.plans[i];
+        if (plan.before[i] == SIZE_MAX) {
+            covered_ = false;
+            item = planItem(plan.items[i], camera);
+            // What a nearer picture covers now may show on the next frame.
+            item.settled = !covered_;
+        } else if (plan.onScreenPlans[plan.before[i]].bounds.Empty()) {
+            item = {};
+            item.settled = true;
+        } else {
+            item = plan.onScreenPlans[plan.before[i]];
+            if (hidden(item.bounds)) {
+                item = {};
+            } else if (plan.items[i].kind == DrawItem::Kind::Sprite && item.copy) {
+                const auto& drawer = static_cast<const SpriteDrawer&>(*plan.items[i].component);
+                if (TintBytes(drawer.color).a == 255) {
+                    hides({item.x + item.picture.opaqueX, item.y + item.picture.opaqueY,
+                           item.picture.opaqueWidth, item.picture.opaqueHeight});
+                }
+            }
+        }
+        if (!item.pieces) {
+            plan.looks[i].bounds = item.bounds;
+            plan.looks[i].whole = item.whole;
+        }
+    }
+    plan.onScreenDirect = direct;
+}
+
+bool SdlBackend::keptFromBefore(const DrawItem& item, const ItemPlan& before) {
+    if (before.bounds.Empty()) {
+        return true;  // nothing of it showed, for reasons that lie in its look alone
+    }
+    if (item.kind == DrawItem::Kind::Text) {
+        if (before.text == nullptr) {
+            return false;
+        }
+        texts_->Keep(*before.text, before.picture.pixels);
+        return true;
+    }
+    if (!before.copy) {
+        return true;  // the renderer draws it from the sprite's own texture
+    }
+    const auto& drawer = static_cast<const SpriteDrawer&>(*item.component);
+    // Kept by the size it was made at, of which it may lay only a part.
+    return textures_->Keep(drawer.sprite.id, before.picture.canvasWidth,
+                           before.picture.canvasHeight);
+}
+
+void SdlBackend::keepOnScreen() {
+    FramePlan& plan = *plan_;
+    plan.onScreen.swap(plan.looks);
+    plan.onScreenItems.swap(plan.items);
+    plan.onScreenPlans.swap(plan.plans);
+}
 
 ItemPlan SdlBackend::planItem(const DrawItem& item, const Camera& camera) {
     ItemPlan plan;
@@ -201,9 +304,10 @@ void SdlBackend::hides(const PixelRect& opaque) {
     }
 }
 
-bool SdlBackend::hidden(const PixelRect& bounds) const {
+bool SdlBackend::hidden(const PixelRect& bounds) {
     for (const PixelRect& opaque : plan_->occluders) {
         if (opaque.Contains(bounds)) {
+            covered_ = true;
             return true;
         }
     }

@@ -206,6 +206,17 @@ const SdlTexts::Rendered::Scaled* SdlTexts::ScaledPixels(const Rendered& text, i
     return &text.scaled.back();
 }
 
+void SdlTexts::Keep(const Rendered& text, const std::uint32_t* scaled) {
+    // Every text planned is held in the cache, which is the only place that hands them out.
+    const_cast<Rendered&>(text).lastUsed = frame_;
+    // The copy laid may start inside it, where its letters begin.
+    for (Rendered::Scaled& copy : text.scaled) {
+        if (scaled >= copy.pixels.data() && scaled < copy.pixels.data() + copy.pixels.size()) {
+            copy.lastUsed = frame_;
+        }
+    }
+}
+
 void SdlTexts::EndFrame() {
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (frame_ - it->second.lastUsed > kKeepTextFrames) {

@@ -59,6 +59,9 @@ public:
     // The text's premultiplied pixels scaled smoothly to `width` × `height`, rows `width` words
     // apart; null when they cannot be made.
     [[nodiscard]] const Rendered::Scaled* ScaledPixels(const Rendered& text, int width, int height);
+    // Keeps a text, and its copy at another size when `scaled` is one, through this frame, as
+    // asking for them again would, for a frame that reuses what it planned before.
+    void Keep(const Rendered& text, const std::uint32_t* scaled);
     // Lets go of the texts no frame has drawn for a while.
     void EndFrame();
 

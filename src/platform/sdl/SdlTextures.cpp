@@ -197,6 +197,19 @@ SdlTextures::SizedPicture SdlTextures::GetTurnedPicture(PictureId id, int width,
     return sizedPicture(id, width, height, static_cast<int>(step < 0 ? step + kTurnSteps : step));
 }
 
+bool SdlTextures::Keep(PictureId id, int width, int height) {
+    const std::uint32_t at = sizedIndex_.Find(sizeKey(id, width, height, 0));
+    if (at == KeyIndex::kNone) {
+        return false;
+    }
+    Sized& found = sized_[at];
+    if (found.lastFrame != frame_) {
+        recent_.splice(recent_.begin(), recent_, found.age);
+        found.lastFrame = frame_;
+    }
+    return true;
+}
+
 SdlTextures::SizedPicture SdlTextures::sizedPicture(PictureId id, int width, int height, int step) {
     Picture& picture = load(id);
     // Enlarged pictures are made too: the software renderer's scaled blending costs many times

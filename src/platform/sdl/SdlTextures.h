@@ -65,6 +65,9 @@ public:
     // on a canvas just large enough to hold it: a small turning thing (a particle) is then
     // copied instead of being resampled and turned on every frame. None without a picture.
     [[nodiscard]] SizedPicture GetTurnedPicture(PictureId id, int width, int height, float degrees);
+    // Keeps a picture made at this size (upright) through this frame, as asking for it again
+    // would, for a frame that reuses what it planned before; false when it is no longer there.
+    [[nodiscard]] bool Keep(PictureId id, int width, int height);
     // The rounded box's picture for the two above.
     [[nodiscard]] static PictureId RoundedBoxId();
     // A plain white rounded rectangle, for bars and particles without a picture.
