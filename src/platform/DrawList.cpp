@@ -106,27 +106,42 @@ void DrawList::reorder() {
             }
             all_[j] = moving;
         }
+    } else {
+        return;  // every drawer keeps its place
     }
     for (std::size_t i = 0; i < all_.size(); ++i) {
         const_cast<Component*>(all_[i].item.component)->drawSlot_ = i;
     }
 }
 
-const std::vector<DrawItem>& DrawList::Refresh() {
+const std::vector<DrawItem>& DrawList::Refresh(bool everything) {
     if (removed_ > 0) {
         sweep();
     }
     // Hidden drawers keep the place they had when last shown, and take it again when shown.
+    // Most hidden ones lie under an inactive object (a cell's unused overlays): they stay
+    // hidden until some object is activated or moved, so they are passed over until then.
+    const bool all = everything || rewalk_;
+    rewalk_ = false;
     for (Entry& entry : all_) {
-        const Component& c = *entry.item.component;
-        float depth = 0;
-        entry.shown = c.enabled && shownAt(c.gameObject(), depth);
-        if (entry.shown) {
-            entry.item.depth = depth;
-            entry.item.sortingOrder = sortingOrderOf(c);
-            entry.shown = entry.item.kind != DrawKind::Particles ||
-                          !static_cast<const ParticleEmitter&>(c).Particles().empty();
+        if (entry.asleep && !all) {
+            continue;
         }
+        const Component& c = *entry.item.component;
+        entry.shown = false;
+        entry.asleep = false;
+        if (!c.enabled) {
+            continue;
+        }
+        float depth = 0;
+        if (!shownAt(c.gameObject(), depth)) {
+            entry.asleep = true;
+            continue;
+        }
+        entry.item.depth = depth;
+        entry.item.sortingOrder = sortingOrderOf(c);
+        entry.shown = entry.item.kind != DrawKind::Particles ||
+                      !static_cast<const ParticleEmitter&>(c).Particles().empty();
     }
     reorder();
     shown_.clear();
@@ -138,8 +153,8 @@ const std::vector<DrawItem>& DrawList::Refresh() {
     return shown_;
 }
 
-void GatherDrawItems(const Scene& scene, std::vector<DrawItem>& items) {
-    items = scene.DrawOrder();
+void GatherDrawItems(const Scene& scene, std::vector<DrawItem>& items, bool everything) {
+    items = scene.DrawOrder(everything);
 }
 
 }  // namespace platform

@@ -29,11 +29,15 @@ class DrawList {
 public:
     void Add(Component& drawer);
     void Remove(Component& drawer);
+    // An object was activated or moved to another parent: drawers under an inactive object may
+    // show again.
+    void Shown() { rewalk_ = true; }
 
     // The live, active and enabled drawers (and emitters with particles) in drawing order. The
     // order of the last call is the starting point, so a frame in which little moved in depth
-    // or order costs one pass.
-    [[nodiscard]] const std::vector<DrawItem>& Refresh();
+    // or order costs one pass. A drawer under an inactive object is not looked at again until
+    // something is shown, or `everything` asks for every drawer to be looked at.
+    [[nodiscard]] const std::vector<DrawItem>& Refresh(bool everything = false);
     [[nodiscard]] std::size_t Size() const { return all_.size() - removed_; }
     // Places held, those of drawers destroyed since the last sweep too.
     [[nodiscard]] std::size_t Held() const { return all_.size(); }
@@ -45,13 +49,15 @@ private:
     struct Entry {
         DrawItem item;
         bool shown = false;
+        bool asleep = false;  // its object or one above it was inactive when last looked at
     };
     std::vector<Entry> all_;  // every drawer, hidden ones too, in the last order found
     std::vector<DrawItem> shown_;
     std::size_t removed_ = 0;  // places of destroyed drawers, left until the next refresh
+    bool rewalk_ = false;
 };
 
 // Every live, active and enabled drawer of the scene, in drawing order (as Scene::DrawOrder).
-void GatherDrawItems(const Scene& scene, std::vector<DrawItem>& items);
+void GatherDrawItems(const Scene& scene, std::vector<DrawItem>& items, bool everything = false);
 
 }  // namespace platform

@@ -277,6 +277,7 @@ void Scene::mergeWoken(std::size_t from, std::uint64_t after) {
 }
 
 void Scene::objectShown(SceneObject& object) {
+    drawList_.Shown();
     // Looked at when the starts run, once, and only while something is parked.
     if (parkedCount_ > 0) {
         shown_.emplace_back(&object);

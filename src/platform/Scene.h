@@ -114,7 +114,11 @@ public:
     }
     [[nodiscard]] std::size_t ObjectCount() const { return objects_.size(); }
     // The drawers to draw now, far first, for the backends; brought up to date by the call.
-    [[nodiscard]] const std::vector<DrawItem>& DrawOrder() const { return drawList_.Refresh(); }
+    // With `everything`, drawers under inactive objects are looked at again too, as when the
+    // whole frame is drawn anew.
+    [[nodiscard]] const std::vector<DrawItem>& DrawOrder(bool everything = false) const {
+        return drawList_.Refresh(everything);
+    }
     [[nodiscard]] std::size_t DrawerCount() const { return drawList_.Size(); }
 
     Time time;

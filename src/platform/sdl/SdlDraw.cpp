@@ -73,7 +73,8 @@ void SdlBackend::Draw(const Scene& scene) {
     camera.screenHeight = static_cast<float>(pixelHeight_);
     FramePlan& plan = *plan_;
 
-    GatherDrawItems(scene, plan.items);
+    // A frame drawn whole looks at every drawer afresh.
+    GatherDrawItems(scene, plan.items, mustRedraw_ || !drawn_);
     const std::size_t count = plan.items.size();
     plan.looks.resize(count);
     const Fingerprint screen = ScreenLook(pixelWidth_, pixelHeight_, camera);

@@ -107,6 +107,13 @@ TEST_F(SdlBackendTest, WhatAFrameTakesOverFromTheOneBeforeIsDrawnAsTheWholeFrame
     auto& label = scene.CreateObject("label").AddComponent<TextLabel>();
     label.gameObject().localPosition = {0, 1, 1};
     label.text = "7 berries";
+    // Drawers under inactive objects, shown later by an object above them or by a move.
+    SceneObject& grand = scene.CreateObject("grand");
+    SceneObject& hiddenParent = scene.CreateObject("hidden parent", &grand);
+    hiddenParent.SetActive(false);
+    sprite("sleeper", {3, -6, 1}, {1, 1}, {0.9f, 0.2f, 0.6f, 1}, &hiddenParent);
+    SpriteDrawer* moved =
+        sprite("moved", {-3, -6, 1}, {1, 1}, {0.3f, 0.2f, 0.6f, 1}, &hiddenParent);
     // Something far off that moves every frame, so that every frame is drawn in part while the
     // drawers above keep their looks.
     SpriteDrawer* mover = sprite("mover", {-3.5f, -7, 3}, {0.5f, 0.5f}, {0, 0, 0, 1}, nullptr);
@@ -144,6 +151,11 @@ TEST_F(SdlBackendTest, WhatAFrameTakesOverFromTheOneBeforeIsDrawnAsTheWholeFrame
          }},
         {"larger text", [&] { label.fontSize = 0.8f; }},
         {"text moved", [&] { label.gameObject().localPosition.y = 2; }},
+        {"a hidden drawer's grandparent hidden", [&] { grand.SetActive(false); }},
+        {"its parent shown", [&] { hiddenParent.SetActive(true); }},
+        {"its grandparent shown", [&] { grand.SetActive(true); }},
+        {"its parent hidden", [&] { hiddenParent.SetActive(false); }},
+        {"a drawer moved out from under it", [&] { moved->gameObject().SetParent(&grand); }},
         {"a drawer gone", [&] { scene.DestroyImmediate(box->gameObject()); }},
     };
     RunFrame(scene, backend);
