@@ -84,7 +84,8 @@ inline __m128i over4(__m128i src, __m128i dst, __m128i factor) {
 }
 
 template <bool kTinted>
-void blendRow(const std::uint32_t* from, std::uint32_t* to, int count, const Factors& f) {
+void blendRow(const std::uint32_t* from, std::uint32_t* to, int count, const Factors& f,
+              int /*room*/) {
     const auto lane = [](std::uint32_t v) { return static_cast<short>(v); };
     const __m128i factor = _mm_setr_epi16(lane(f.b), lane(f.g), lane(f.r), lane(f.a), lane(f.b),
                                           lane(f.g), lane(f.r), lane(f.a));
@@ -143,9 +144,10 @@ __attribute__((target("avx2"))) inline __m256i over8(__m256i src, __m256i dst, _
                            _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
 }
 
+// `room` is how many of the frame's pixels from `to` on lie in its row, `count` of them or more.
 template <bool kTinted>
 __attribute__((target("avx2"))) void blendRowAvx2(const std::uint32_t* from, std::uint32_t* to,
-                                                  int count, const Factors& f) {
+                                                  int count, const Factors& f, int room) {
     const auto lane = [](std::uint32_t v) { return static_cast<short>(v); };
     const __m256i factor = _mm256_setr_epi16(
         lane(f.b), lane(f.g), lane(f.r), lane(f.a), lane(f.b), lane(f.g), lane(f.r), lane(f.a),
@@ -182,17 +184,24 @@ __attribute__((target("avx2"))) void blendRowAvx2(const std::uint32_t* from, std
         }
         // A pixel with nothing of the picture keeps its frame pixel as it is, as one by one.
         const __m256i clear = _mm256_cmpeq_epi32(src, _mm256_setzero_si256());
-        _mm256_storeu_si256(
-            reinterpret_cast<__m256i*>(to + count - 8),
-            _mm256_blendv_epi8(over8<kTinted>(src, before, factor), before, clear));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + count - 8),
+                            _mm256_blendv_epi8(over8<kTinted>(src, before, factor), before, clear));
         return;
     }
-    // The last few pixels of the row in one go, through a mask: a picture's edges and the
-    // narrow strips beside what covers it are mostly such ends.
+    // Fewer than eight pixels (a picture's edges, the narrow strips beside what covers it) in
+    // one go: the picture's through a mask, the frame's eight at once where its row has them,
+    // written back as they were beyond the row's end.
     const __m256i mask =
         _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     const __m256i src = _mm256_maskload_epi32(reinterpret_cast<const int*>(from + i), mask);
     if (_mm256_testz_si256(src, src)) {
+        return;
+    }
+    if (room - i >= 8) {
+        const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + i));
+        const __m256i clear = _mm256_cmpeq_epi32(src, _mm256_setzero_si256());
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i),
+                            _mm256_blendv_epi8(over8<kTinted>(src, dst, factor), dst, clear));
         return;
     }
     // A pixel with nothing of the picture keeps its frame pixel as it is, as one by one.
@@ -212,7 +221,8 @@ bool hasAvx2() {
 #endif
 #else
 template <bool kTinted>
-void blendRow(const std::uint32_t* from, std::uint32_t* to, int count, const Factors& f) {
+void blendRow(const std::uint32_t* from, std::uint32_t* to, int count, const Factors& f,
+              int /*room*/) {
     for (int i = 0; i < count; ++i) {
         if (const std::uint32_t p = from[i]; p != 0) {
             to[i] = over(kTinted ? tinted(p, f) : p, to[i]);
@@ -242,14 +252,16 @@ void BlendPicture(PixelRows frame, const PixelRect& clip, ConstPixelRows picture
             const std::uint32_t* from = picture.Row(row - y) + (area.x - x);
             std::uint32_t* to =
                 frame.pixels + static_cast<std::ptrdiff_t>(row) * frame.pitch + area.x;
+            const int room = frame.width - area.x;
             if (row < copied.y || row >= copied.Bottom()) {
-                blendRows(from, to, area.w, factors);
+                blendRows(from, to, area.w, factors, room);
                 continue;
             }
             const int before = copied.x - area.x, after = area.Right() - copied.Right();
-            blendRows(from, to, before, factors);
+            blendRows(from, to, before, factors, room);
             std::memcpy(to + before, from + before, static_cast<std::size_t>(copied.w) * 4);
-            blendRows(from + before + copied.w, to + before + copied.w, after, factors);
+            blendRows(from + before + copied.w, to + before + copied.w, after, factors,
+                      room - before - copied.w);
         }
     };
 #if defined(BERRYKEEP_AVX2_ROWS) && defined(__SSE2__)
@@ -278,6 +290,11 @@ __attribute__((target("avx2"))) void fillAvx2(PixelRows frame, const PixelRect& 
         if (i < r.w && r.w >= 8) {
             // The last eight again, over pixels already filled: no slow masked store.
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + r.w - 8), eight);
+        } else if (i < r.w && r.x + 8 <= frame.width) {
+            // Eight of the row's pixels, those beyond the fill written back as they were.
+            const __m256i was = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(row),
+                                _mm256_blendv_epi8(was, eight, mask));
         } else if (i < r.w) {
             _mm256_maskstore_epi32(reinterpret_cast<int*>(row + i), mask, eight);
         }
