@@ -219,7 +219,17 @@ SdlTextures::SizedPicture SdlTextures::sizedPicture(PictureId id, int width, int
         return {Get(id)};
     }
     const SizeKey key = sizeKey(id, width, height, step);
-    if (const std::uint32_t at = sizedIndex_.Find(key); at != KeyIndex::kNone) {
+    // Most pictures are drawn at one size (every tile's top alike): the size last found for the
+    // picture is tried before the table.
+    if (id >= lastSized_.size()) {
+        lastSized_.resize(id + 1, KeyIndex::kNone);
+    }
+    std::uint32_t at = lastSized_[id];
+    if (at == KeyIndex::kNone || sized_[at].key != key) {
+        at = sizedIndex_.Find(key);
+    }
+    if (at != KeyIndex::kNone) {
+        lastSized_[id] = at;
         Sized& found = sized_[at];
         if (found.lastFrame != frame_) {
             // Once a frame is enough: nothing drawn in this frame is let go in it.
@@ -377,7 +387,7 @@ SdlTextures::SizedPicture SdlTextures::sizedPicture(PictureId id, int width, int
         freeSized_.push_back(recent_.back());
         recent_.pop_back();
     }
-    std::uint32_t at = 0;
+    at = 0;
     if (!freeSized_.empty()) {
         at = freeSized_.back();
         freeSized_.pop_back();

@@ -118,6 +118,7 @@ private:
     std::deque<Sized> sized_;
     std::vector<std::uint32_t> freeSized_;
     KeyIndex sizedIndex_;
+    std::vector<std::uint32_t> lastSized_;  // by picture number: where its last size found is
     std::map<std::string, std::pair<int, int>, std::less<>> largest_;
     std::list<std::uint32_t> recent_;  // most recently used first, frame by frame
     long sizedPixels_ = 0;
