@@ -201,6 +201,13 @@ TEST(PictureSurfacesTest, RowsMadeAsTheyAreDrawnAreTheWholeStretchsRows) {
             EXPECT_TRUE(core.x == madeCore.x && core.y == madeCore.y && core.w == madeCore.w &&
                         core.h == madeCore.h);
             EXPECT_GT(core.w * core.h, 0);
+            // What holds pixels, found from the rows it is made of, holds every pixel of the
+            // whole stretch that is not clear, and leaves out its clear rim.
+            const PixelRect drawn = lazy.DrawnBounds();
+            EXPECT_TRUE(drawn.Contains(DrawnBounds(expected)));
+            if (size.width >= 24 && size.height >= 24) {
+                EXPECT_LT(drawn.Area(), static_cast<long>(size.width) * size.height);
+            }
             // A band in the middle first, as a view cut through it draws, then the rest around it.
             const int first = size.height / 3, end = size.height / 2 + 1;
             auto same = [&](int from, int to) {
