@@ -136,8 +136,10 @@ private:
             return;
         }
         std::size_t best = 0;
+        long least = waste(regions_[0], r);
         for (std::size_t i = 1; i < regions_.size(); ++i) {
-            if (waste(regions_[i], r) < waste(regions_[best], r)) {
+            if (const long w = waste(regions_[i], r); w < least) {
+                least = w;
                 best = i;
             }
         }
@@ -146,8 +148,10 @@ private:
         absorb(joined);  // one region fewer, which takes in whatever it now overlaps
     }
 
-    // Joins the two regions whose union wastes least until `most` are left. What each pair
-    // wastes is worked out once, and again only for the region a join makes.
+    // Joins the two regions whose union wastes least until `most` are left (of equals, the
+    // first pair in order). What each pair wastes is worked out once, and again only for the
+    // region a join makes; each region keeps its best partner among those after it, so a join
+    // costs a pass over the regions and not over every pair.
     void reduceTo(std::size_t most) {
         const std::size_t n = regions_.size();
         if (n < 2) {
@@ -155,24 +159,26 @@ private:
         }
         wastes_.assign(n * n, 0);
         alive_.assign(n, 1);
+        partner_.assign(n, n);
         for (std::size_t i = 0; i < n; ++i) {
             for (std::size_t j = i + 1; j < n; ++j) {
                 wastes_[i * n + j] = wastes_[j * n + i] = waste(regions_[i], regions_[j]);
             }
         }
+        for (std::size_t i = 0; i < n; ++i) {
+            findPartner(i, n);
+        }
         for (std::size_t left = n; left > 1; --left) {
-            std::size_t bestI = n, bestJ = n;
-            long best = 0;
+            std::size_t bestI = n;
             for (std::size_t i = 0; i < n; ++i) {
-                for (std::size_t j = i + 1; j < n && alive_[i]; ++j) {
-                    if (alive_[j] && (bestI == n || wastes_[i * n + j] < best)) {
-                        best = wastes_[i * n + j];
-                        bestI = i;
-                        bestJ = j;
-                    }
+                if (alive_[i] && partner_[i] < n &&
+                    (bestI == n ||
+                     wastes_[i * n + partner_[i]] < wastes_[bestI * n + partner_[bestI]])) {
+                    bestI = i;
                 }
             }
-            if (left <= most && best > kWorthJoining) {
+            const std::size_t bestJ = partner_[bestI];
+            if (left <= most && wastes_[bestI * n + bestJ] > kWorthJoining) {
                 break;
             }
             regions_[bestI] = regions_[bestI].Union(regions_[bestJ]);
@@ -181,6 +187,20 @@ private:
                 if (alive_[k] && k != bestI) {
                     wastes_[bestI * n + k] = wastes_[k * n + bestI] =
                         waste(regions_[bestI], regions_[k]);
+                }
+            }
+            for (std::size_t k = 0; k < n; ++k) {
+                if (!alive_[k] || partner_[k] == n) {
+                    continue;
+                }
+                if (k == bestI || partner_[k] == bestI || partner_[k] == bestJ) {
+                    findPartner(k, n);
+                } else if (k < bestI) {
+                    const long w = wastes_[k * n + bestI];
+                    const long held = wastes_[k * n + partner_[k]];
+                    if (w < held || (w == held && bestI < partner_[k])) {
+                        partner_[k] = bestI;
+                    }
                 }
             }
         }
@@ -193,6 +213,17 @@ private:
         regions_.resize(kept);
     }
 
+    // The live region after `i` whose union with it wastes least (the first of equals).
+    void findPartner(std::size_t i, std::size_t n) {
+        partner_[i] = n;
+        for (std::size_t j = i + 1; j < n; ++j) {
+            if (alive_[j] &&
+                (partner_[i] == n || wastes_[i * n + j] < wastes_[i * n + partner_[i]])) {
+                partner_[i] = j;
+            }
+        }
+    }
+
     void takeOut(std::size_t i) {
         regions_[i] = regions_.back();
         regions_.pop_back();
@@ -202,6 +233,7 @@ private:
     std::vector<PixelRect> pending_;
     std::vector<long> wastes_;
     std::vector<char> alive_;
+    std::vector<std::size_t> partner_;
 };
 
 }  // namespace
