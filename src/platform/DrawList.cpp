@@ -115,6 +115,7 @@ void DrawList::reorder() {
 }
 
 const std::vector<DrawItem>& DrawList::Refresh(bool everything) {
+    ++frame_;
     if (removed_ > 0) {
         sweep();
     }

@@ -39,6 +39,9 @@ public:
     // something is shown, or `everything` asks for every drawer to be looked at.
     [[nodiscard]] const std::vector<DrawItem>& Refresh(bool everything = false);
     [[nodiscard]] std::size_t Size() const { return all_.size() - removed_; }
+    // Changes with every refresh: the objects' places worked out for drawing are those of one
+    // refresh (SceneObject::PlacedFor), as nothing moves between a refresh and the drawing.
+    [[nodiscard]] std::uint64_t Frame() const { return frame_; }
     // Places held, those of drawers destroyed since the last sweep too.
     [[nodiscard]] std::size_t Held() const { return all_.size(); }
 
@@ -55,6 +58,7 @@ private:
     std::vector<DrawItem> shown_;
     std::size_t removed_ = 0;  // places of destroyed drawers, left until the next refresh
     bool rewalk_ = false;
+    std::uint64_t frame_ = 1;
 };
 
 // Every live, active and enabled drawer of the scene, in drawing order (as Scene::DrawOrder).

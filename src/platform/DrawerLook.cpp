@@ -4,6 +4,7 @@
 #include "platform/DrawList.h"
 #include "platform/MeshDrawer.h"
 #include "platform/ParticleEmitter.h"
+#include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "platform/SpriteDrawer.h"
 #include "platform/TextLabel.h"
@@ -16,11 +17,12 @@ namespace {
 Fingerprint drawerLook(const DrawItem& item) {
     Fingerprint f;
     const SceneObject& object = item.component->gameObject();
+    const SceneObject::Placed& placed = object.scene().PlacedForDrawing(object);
     f.Add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(item.component)));
     f.Add(static_cast<std::uint64_t>(static_cast<std::int64_t>(item.sortingOrder)));
-    f.Add(object.worldPosition());
-    f.Add(object.worldScale());
-    f.AddPlace(object.worldRotation());
+    f.Add(placed.position);
+    f.Add(placed.scale);
+    f.AddPlace(placed.rotation);
     return f;
 }
 

@@ -120,6 +120,10 @@ public:
         return drawList_.Refresh(everything);
     }
     [[nodiscard]] std::size_t DrawerCount() const { return drawList_.Size(); }
+    // Where an object stands as the drawing of the last DrawOrder sees it.
+    [[nodiscard]] const SceneObject::Placed& PlacedForDrawing(const SceneObject& object) const {
+        return object.PlacedFor(drawList_.Frame());
+    }
 
     Time time;
     Input input;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/Scene.h"
 
@@ -114,6 +115,33 @@ float SceneObject::worldRotation() const {
         r += o->localRotation;
     }
     return r;
+}
+
+const SceneObject::Placed& SceneObject::PlacedFor(std::uint64_t frame) const {
+    if (placedFrame_ == frame) {
+        return placed_;
+    }
+    Placed p;
+    const Placed up = parent_ != nullptr ? parent_->PlacedFor(frame) : Placed{};
+    p.position = {up.xx * localPosition.x + up.xy * localPosition.y + up.position.x,
+                  up.yx * localPosition.x + up.yy * localPosition.y + up.position.y,
+                  localPosition.z * up.scale.z + up.position.z};
+    p.scale = {localScale.x * up.scale.x, localScale.y * up.scale.y, localScale.z * up.scale.z};
+    p.rotation = localRotation + up.rotation;
+    // The parent's turn and stretch, then this object's turn, then its stretch.
+    float c = 1, s = 0;
+    if (localRotation != 0) {
+        const float r = localRotation * kDegreesToRadians;
+        c = std::cos(r);
+        s = std::sin(r);
+    }
+    p.xx = (up.xx * c + up.xy * s) * localScale.x;
+    p.xy = (up.xy * c - up.xx * s) * localScale.y;
+    p.yx = (up.yx * c + up.yy * s) * localScale.x;
+    p.yy = (up.yy * c - up.yx * s) * localScale.y;
+    placed_ = p;
+    placedFrame_ = frame;
+    return placed_;
 }
 
 void SceneObject::attach(std::unique_ptr<Component> component) {

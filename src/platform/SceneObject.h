@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,6 +50,18 @@ public:
     [[nodiscard]] Vec3 TransformPoint(Vec3 local) const;
     [[nodiscard]] Vec3 InverseTransformPoint(Vec3 world) const;
 
+    // Where the object stands in the world as drawing sees it: the world position, scale and
+    // rotation, and the turn and stretch of its x and y into the world's. Worked out once for
+    // each `frame` (a number that changes whenever transforms may have), from its parent's, so
+    // that the drawers of one frame share the work of their common parents.
+    struct Placed {
+        Vec3 position;
+        Vec3 scale{1, 1, 1};
+        float rotation = 0;
+        float xx = 1, xy = 0, yx = 0, yy = 1;  // x' = xx x + xy y, y' = yx x + yy y
+    };
+    [[nodiscard]] const Placed& PlacedFor(std::uint64_t frame) const;
+
     template <class T, class... Args>
     T& AddComponent(Args&&... args);
 
@@ -86,6 +99,8 @@ private:
     SceneObject* parent_ = nullptr;
     Children children_;
     Components components_;
+    mutable Placed placed_;
+    mutable std::uint64_t placedFrame_ = 0;
     bool active_ = true;
     bool destroyPending_ = false;
     std::size_t index_ = 0;  // index in the scene's list of objects

@@ -250,6 +250,52 @@ TEST_F(SceneFixture, ChildTransformsFollowTheirParent) {
     EXPECT_EQ(parent.Find("child"), &child);
 }
 
+// Drawing takes an object's place from its parent's, worked out once a frame: it is where the
+// transforms put it, through turned and stretched parents, and it follows a move by the next
+// frame's number.
+TEST_F(SceneFixture, ThePlaceDrawingSeesIsTheWorldTransformsAndFollowsTheNextFrame) {
+    SceneObject& top = scene.CreateObject("top");
+    top.localPosition = {1, -2, 3};
+    top.localScale = {2, 0.5f, 1.5f};
+    top.localRotation = 30;
+    SceneObject& middle = scene.CreateObject("middle", &top);
+    middle.localPosition = {0.5f, 1, -1};
+    middle.localScale = {-1, 3, 2};
+    middle.localRotation = -75;
+    SceneObject& leaf = scene.CreateObject("leaf", &middle);
+    leaf.localPosition = {-0.25f, 0.75f, 0.5f};
+    leaf.localScale = {1.5f, 1.5f, 1};
+    leaf.localRotation = 10;
+    auto expectPlaced = [](const SceneObject& object, const SceneObject::Placed& placed) {
+        const Vec3 at = object.worldPosition(), scale = object.worldScale();
+        EXPECT_NEAR(placed.position.x, at.x, 1e-4) << object.name;
+        EXPECT_NEAR(placed.position.y, at.y, 1e-4) << object.name;
+        EXPECT_NEAR(placed.position.z, at.z, 1e-4) << object.name;
+        EXPECT_NEAR(placed.scale.x, scale.x, 1e-4) << object.name;
+        EXPECT_NEAR(placed.scale.y, scale.y, 1e-4) << object.name;
+        EXPECT_NEAR(placed.rotation, object.worldRotation(), 1e-4) << object.name;
+        // A point of the object's own lands where the transforms take it.
+        const Vec3 local{0.7f, -1.3f, 0};
+        const Vec3 world = object.TransformPoint(local);
+        EXPECT_NEAR(placed.xx * local.x + placed.xy * local.y + placed.position.x, world.x, 1e-4)
+            << object.name;
+        EXPECT_NEAR(placed.yx * local.x + placed.yy * local.y + placed.position.y, world.y, 1e-4)
+            << object.name;
+    };
+    // The leaf first, so its parents are worked out on its way up.
+    for (const SceneObject* object : {&leaf, &middle, &top}) {
+        expectPlaced(*object, object->PlacedFor(1));
+    }
+    const Vec3 before = leaf.PlacedFor(1).position;
+    top.localPosition.x += 2;
+    middle.localRotation = 45;
+    EXPECT_EQ(leaf.PlacedFor(1).position, before);  // the same frame: nothing moved in it
+    EXPECT_NE(leaf.PlacedFor(2).position, before);
+    for (const SceneObject* object : {&leaf, &middle, &top}) {
+        expectPlaced(*object, object->PlacedFor(2));
+    }
+}
+
 TEST_F(SceneFixture, TemplatesWireTheirObjectsBeforeAwake) {
     int seenValue = -1;
     struct Wired : Component {

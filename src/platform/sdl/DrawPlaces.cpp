@@ -3,14 +3,16 @@
 #include <SDL.h>
 
 #include "platform/DrawerLook.h"
+#include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "platform/sdl/SdlTextures.h"
 
 namespace platform {
 
 Placement PlacementOf(const SceneObject& object) {
-    return {OnPlaceGrid(object.worldPosition()), OnPlaceGrid(object.worldScale()),
-            OnPlaceGrid(object.worldRotation())};
+    // As the drawer's look counts it, from the same numbers.
+    const SceneObject::Placed& placed = object.scene().PlacedForDrawing(object);
+    return {OnPlaceGrid(placed.position), OnPlaceGrid(placed.scale), OnPlaceGrid(placed.rotation)};
 }
 
 Placement PlacementOf(const ParticleEmitter::Particle& particle) {
