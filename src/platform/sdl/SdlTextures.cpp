@@ -202,11 +202,7 @@ bool SdlTextures::Keep(PictureId id, int width, int height) {
     if (at == KeyIndex::kNone) {
         return false;
     }
-    Sized& found = sized_[at];
-    if (found.lastFrame != frame_) {
-        recent_.splice(recent_.begin(), recent_, found.age);
-        found.lastFrame = frame_;
-    }
+    sized_[at].lastFrame = frame_;
     return true;
 }
 
@@ -231,11 +227,7 @@ SdlTextures::SizedPicture SdlTextures::sizedPicture(PictureId id, int width, int
     if (at != KeyIndex::kNone) {
         lastSized_[id] = at;
         Sized& found = sized_[at];
-        if (found.lastFrame != frame_) {
-            // Once a frame is enough: nothing drawn in this frame is let go in it.
-            recent_.splice(recent_.begin(), recent_, found.age);
-            found.lastFrame = frame_;
-        }
+        found.lastFrame = frame_;
         return found.picture;
     }
     const std::string& name = PictureName(id);
@@ -372,20 +364,36 @@ SdlTextures::SizedPicture SdlTextures::sizedPicture(PictureId id, int width, int
     }
     const long budget =
         std::max(kLeastKeptPixels, kScreensKept * screenWidth * static_cast<long>(screenHeight));
-    while (!recent_.empty() && (sizedIndex_.Size() >= kKept || sizedPixels_ + pixels > budget)) {
-        Sized& oldest = sized_[recent_.back()];
-        if (oldest.lastFrame == frame_) {
-            break;  // drawn this frame: kept over the budget until the frame is done
+    auto over = [&](std::size_t count, long spare) {
+        return sizedIndex_.Size() + count > kKept || sizedPixels_ + pixels + spare > budget;
+    };
+    if (over(1, 0)) {
+        // The pictures drawn longest ago go, until an eighth of the count and the budget is free
+        // again, so that the next pictures made do not look for the oldest each time. What
+        // this frame drew stays, over the budget if need be, until the frame is done.
+        letGo_.clear();
+        for (std::uint32_t i = 0; i < sized_.size(); ++i) {
+            if (sized_[i].key != 0 && sized_[i].lastFrame != frame_) {
+                letGo_.push_back(i);
+            }
         }
-        if (oldest.picture.texture != nullptr) {
-            SDL_DestroyTexture(oldest.picture.texture);
+        std::stable_sort(letGo_.begin(), letGo_.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return sized_[a].lastFrame < sized_[b].lastFrame;
+        });
+        for (const std::uint32_t old : letGo_) {
+            if (!over(kKept / 8, budget / 8)) {
+                break;
+            }
+            Sized& oldest = sized_[old];
+            if (oldest.picture.texture != nullptr) {
+                SDL_DestroyTexture(oldest.picture.texture);
+            }
+            SDL_FreeSurface(oldest.pixels);
+            sizedPixels_ -= oldest.area;
+            sizedIndex_.Erase(oldest.key);
+            oldest = Sized{};
+            freeSized_.push_back(old);
         }
-        SDL_FreeSurface(oldest.pixels);
-        sizedPixels_ -= oldest.area;
-        sizedIndex_.Erase(oldest.key);
-        oldest = Sized{};
-        freeSized_.push_back(recent_.back());
-        recent_.pop_back();
     }
     at = 0;
     if (!freeSized_.empty()) {
@@ -395,10 +403,9 @@ SdlTextures::SizedPicture SdlTextures::sizedPicture(PictureId id, int width, int
         at = static_cast<std::uint32_t>(sized_.size());
         sized_.emplace_back();
     }
-    recent_.push_front(at);
     sizedPixels_ += pixels;
     Sized& kept = sized_[at];
-    kept = Sized{sized, key, recent_.begin(), pixels, keptPixels, frame_, std::move(rows)};
+    kept = Sized{sized, key, pixels, keptPixels, frame_, std::move(rows)};
     sizedIndex_.Insert(key, at);
     if (kept.picture.pixels != nullptr && kept.picture.offsets != nullptr) {
         kept.picture.rows = &kept.rows;

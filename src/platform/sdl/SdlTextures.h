@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <list>
 #include <map>
 #include <string>
 #include <utility>
@@ -98,7 +97,6 @@ private:
     struct Sized {
         SizedPicture picture;
         SizeKey key = 0;
-        std::list<std::uint32_t>::iterator age;
         long area = 0;
         SDL_Surface* pixels = nullptr;  // the premultiplied pixels of a turned picture, when kept
         std::uint64_t lastFrame = 0;
@@ -120,7 +118,7 @@ private:
     KeyIndex sizedIndex_;
     std::vector<std::uint32_t> lastSized_;  // by picture number: where its last size found is
     std::map<std::string, std::pair<int, int>, std::less<>> largest_;
-    std::list<std::uint32_t> recent_;  // most recently used first, frame by frame
+    std::vector<std::uint32_t> letGo_;  // those that may go when the budget is reached
     long sizedPixels_ = 0;
     SDL_Texture* rounded_ = nullptr;      // made when first asked for
     SDL_Texture* placeholder_ = nullptr;  // made for the first missing picture

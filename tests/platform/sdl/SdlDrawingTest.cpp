@@ -435,6 +435,47 @@ TEST_F(SdlBackendTest, APictureLargerThanTheWindowDrawsAsTheWholeStretchWouldAsI
     expectLaidAt(kCentreY - 7 * kUnit);
 }
 
+// A picture growing across the screen passes through far more sizes than are kept (each made
+// once, about 20 million pixels in all against a budget of a dozen screens): the oldest go as
+// it grows, none in use is let go or mistaken for another, and the first size, made again,
+// draws the very frame it drew.
+TEST_F(SdlBackendTest, APictureGrowingThroughMoreSizesThanAreKeptDrawsEachRight) {
+    WritePicture("ramp", 32, 32, [](int x, int y) {
+        return Rgb{y * 8, x * 8, 90};  // every row its own, so no two are kept once
+    });
+    SdlBackend& backend = Open();
+    Scene scene;
+    SpriteDrawer& ramp = AddSprite(scene, "ramp", {0, 0, 0}, {1, 1, 1, 1});
+    ramp.sprite = {"ramp"};
+    auto first = Frame(scene);
+    const Rgb middle = first->At(kCentreX, kCentreY);
+    EXPECT_TRUE(Near(middle, Rgb{124, 124, 90}, 8));
+    for (int quarter = 5; quarter <= 64; ++quarter) {
+        const float size = static_cast<float>(quarter) / 4;
+        ramp.size = {size, size};
+        if (quarter % 8 != 0) {
+            RunFrame(scene, backend);
+            continue;
+        }
+        auto shot = Frame(scene);
+        EXPECT_TRUE(Near(shot->At(kCentreX, kCentreY), middle, 8)) << size;
+        // Its top left corner where the picture's top left is drawn (within the view).
+        const int top = kCentreY - static_cast<int>(size * kUnit / 2);
+        if (top >= 0) {
+            EXPECT_TRUE(Near(shot->At(kCentreX, top + 1), Rgb{0, 124, 90}, 16)) << size;
+        }
+    }
+    ramp.size = {1, 1};
+    auto again = Frame(scene);
+    int differing = 0;
+    for (int y = 0; y < 960; ++y) {
+        for (int x = 0; x < 540; ++x) {
+            differing += Near(again->At(x, y), first->At(x, y), 0) ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
 // A pre-decoded copy smaller than the PNG serves only where the picture is drawn no larger than
 // it; drawn larger, or turned by the renderer, the picture comes from the PNG, never scaled up
 // from the copy.
