@@ -5,7 +5,8 @@
 //   BERRYKEEP_SITE=build-web/site BERRYKEEP_TEST_OUTPUT=out node tests/web/first_frame.test.mjs
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { atFirstFrame, phone, seedStorage, useChromiumOnSite } from './chromium_suite.mjs';
+import { atFirstFrame, gameRunning, phone, seedStorage, site, useChromiumOnSite } from './chromium_suite.mjs';
+import { startSite } from './site_server.mjs';
 
 let browser;
 let server;
@@ -45,3 +46,20 @@ for (const [who, storage] of Object.entries(PLAYERS)) {
     assert.equal(screen, 'start');
   });
 }
+
+// A start screen's picture missing from the site (a copy made in part) is drawn as a box, with a
+// warning that names it, and the game starts all the same: it does not wait for it.
+test('a start screen picture missing from the site is drawn as a box and the game starts', async (t) => {
+  const partial = await startSite(site, { missing: ['sprites/panel.png'] });
+  t.after(() => partial.close());
+  const context = await browser.newContext(phone);
+  t.after(() => context.close());
+  const page = await context.newPage();
+  const warnings = [];
+  page.on('console', (message) => warnings.push(message.text()));
+  await page.goto(partial.url);
+  await gameRunning(page);
+  assert.equal(JSON.parse(await page.evaluate(() => window.berrykeep_dump())).screen, 'start');
+  assert.ok(warnings.some((text) => text.includes("sprite 'panel'") && text.includes('drawn as a box')),
+    warnings.join('\n'));
+});

@@ -2,7 +2,8 @@
 // build: the service worker is then served with that version, as the next build would write it.
 // `requests` lists what was asked for (path, bytes sent, when), for tests of what a visit fetches.
 // `headScript`, when given, is put into the page as its first script (what a test watches with);
-// `types` overrides the content type of files by their endings (a server that knows no better).
+// `types` overrides the content type of files by their endings (a server that knows no better);
+// the files named in `missing` are answered 404 (a site copied up in part).
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -20,7 +21,7 @@ const TYPES = {
   '.webmanifest': 'application/manifest+json',
 };
 
-export async function startSite(root, { headScript, types = {} } = {}) {
+export async function startSite(root, { headScript, types = {}, missing = [] } = {}) {
   const state = { swVersion: null, requests: [] };
   const withHeadScript = (page) => Buffer.from(
     page.toString().replace('<head>', () => `<head>\n<script>${headScript}</script>`));
@@ -28,7 +29,7 @@ export async function startSite(root, { headScript, types = {} } = {}) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
     const file = path.join(root, path.normalize(name));
-    if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile() || missing.includes(name)) {
       response.writeHead(404).end();
       return;
     }
