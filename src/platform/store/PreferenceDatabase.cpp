@@ -249,15 +249,25 @@ std::optional<SealedBytes> PreferenceDatabase::Read(std::string_view key) const 
     return std::nullopt;
 }
 
-std::vector<PreferenceDatabase::Row> PreferenceDatabase::ReadAll() const {
+std::optional<std::vector<PreferenceDatabase::Row>> PreferenceDatabase::ReadAll() const {
     std::vector<Row> rows;
     sqlite::Statement all = sqlite::Prepare(db_.get(), "SELECT key, value FROM preferences");
-    while (all && sqlite3_step(all.get()) == SQLITE_ROW) {
-        const unsigned char* key = sqlite3_column_text(all.get(), 0);
+    if (!all) {
+        return std::nullopt;
+    }
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(all.get())) == SQLITE_ROW) {
+        const auto* key =
+            static_cast<const char*>(static_cast<const void*>(sqlite3_column_text(all.get(), 0)));
+        // Lengths from SQLite, so that a name holding a NUL byte comes back whole.
+        std::size_t keySize = static_cast<std::size_t>(sqlite3_column_bytes(all.get(), 0));
         const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(all.get(), 1));
         int size = sqlite3_column_bytes(all.get(), 1);
-        rows.emplace_back(key != nullptr ? reinterpret_cast<const char*>(key) : "",
+        rows.emplace_back(key != nullptr ? std::string(key, keySize) : std::string(),
                           bytes != nullptr ? SealedBytes(bytes, bytes + size) : SealedBytes());
+    }
+    if (rc != SQLITE_DONE) {
+        return std::nullopt;
     }
     return rows;
 }
@@ -316,8 +326,7 @@ std::optional<std::string> PreferenceDatabase::Write(const std::vector<Row>& row
     if (RoomFault(sqlite3_extended_errcode(db_.get()))) {
         // The write-ahead log may have no room to grow: copying it into the database and
         // emptying it frees that room, and the retry starts the log from its beginning.
-        sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
-                                  nullptr);
+        sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
         std::string again;
         if (WriteOnce(rows, again)) {
             return std::nullopt;

@@ -29,8 +29,8 @@ public:
     // (logged).
     [[nodiscard]] std::optional<SealedBytes> Read(std::string_view key) const;
 
-    // Every row, in no particular order.
-    [[nodiscard]] std::vector<Row> ReadAll() const;
+    // Every row, in no particular order; nothing when reading them failed.
+    [[nodiscard]] std::optional<std::vector<Row>> ReadAll() const;
 
     // Saves every row in one committed transaction, each read back before the commit: afterwards
     // all of them are saved or none. When the disk is full, the write-ahead log is checkpointed

@@ -162,14 +162,15 @@ void SqlitePreferenceStore::OpenFiles() {
     // Values that the key cannot open are never written over: a new key would seal every later
     // save so that the right key, put back, opens nothing. The whole store is kept aside instead.
     std::string why;
+    std::optional<std::vector<PreferenceDatabase::Row>> rows;
     if (emptied) {
         why = "the database file is empty";
-    } else if (std::vector<PreferenceDatabase::Row> rows = database_->ReadAll(); !rows.empty()) {
+    } else if (rows = database_->ReadAll(); rows && !rows->empty()) {
         if (keyState == SecretKey::Outcome::Missing) {
             why = "the key file " + keyPath + " is missing";
         } else if (keyState == SecretKey::Outcome::Damaged) {
             why = "the key file " + keyPath + " is damaged";
-        } else if (!AnyOpens(*key, rows)) {
+        } else if (!AnyOpens(*key, *rows)) {
             why = "none of them opens with the key file " + keyPath;
         }
     }
@@ -193,6 +194,7 @@ void SqlitePreferenceStore::OpenFiles() {
         if (database_ == nullptr) {
             return;
         }
+        rows.reset();
         keyState = SecretKey::Outcome::Missing;
     }
     if (keyState == SecretKey::Outcome::Damaged) {
@@ -213,6 +215,15 @@ void SqlitePreferenceStore::OpenFiles() {
         return;
     }
     key_ = std::move(key);
+    if (!rows) {
+        rows = database_->ReadAll();
+    }
+    if (rows) {
+        saved_.emplace();
+        for (auto& [name, sealed] : *rows) {
+            saved_->insert_or_assign(std::move(name), std::move(sealed));
+        }
+    }
 }
 
 void SqlitePreferenceStore::SetInt(std::string_view key, int value) {
@@ -246,6 +257,12 @@ void SqlitePreferenceStore::SetAll(const std::vector<Entry>& entries) {
     }
     std::optional<std::string> failure = database_->Write(rows);
     if (!failure) {
+        // Only now: a write that failed left the disk, and so these, as they were.
+        if (saved_) {
+            for (auto& [name, sealed] : rows) {
+                saved_->insert_or_assign(std::move(name), std::move(sealed));
+            }
+        }
         // A fresh value deserves a fresh warning should it be damaged later.
         for (const auto& entry : entries) {
             reported_.erase(entry.first);
@@ -271,14 +288,26 @@ void SqlitePreferenceStore::SetAll(const std::vector<Entry>& entries) {
 
 bool SqlitePreferenceStore::Contains(std::string_view key) const {
     Settle();
-    return database_ != nullptr ? database_->Read(key).has_value() : memory_.Contains(key);
+    return database_ != nullptr ? Saved(key) : memory_.Contains(key);
+}
+
+bool SqlitePreferenceStore::Saved(std::string_view key) const {
+    return saved_ ? saved_->find(key) != saved_->end() : database_->Read(key).has_value();
 }
 
 std::optional<PreferenceStore::Value> SqlitePreferenceStore::Read(std::string_view key) const {
-    std::optional<SealedBytes> sealed = database_->Read(key);
-    if (!sealed) {
+    std::optional<SealedBytes> asked;
+    const SealedBytes* sealed = nullptr;
+    if (saved_) {
+        auto found = saved_->find(key);
+        sealed = found != saved_->end() ? &found->second : nullptr;
+    } else if ((asked = database_->Read(key))) {
+        sealed = &*asked;
+    }
+    if (sealed == nullptr) {
         return std::nullopt;
     }
+    // Opened at each read, so the value is held in the clear no longer than the caller keeps it.
     std::optional<Value> value = OpenValue(*key_, key, *sealed);
     if (!value && reported_.insert(std::string(key)).second) {
         Log::Warning("[Preferences] Value of " + std::string(key) +

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -11,6 +12,7 @@
 #include "platform/MemoryPreferenceStore.h"
 #include "platform/PreferenceStore.h"
 #include "platform/store/DirectoryLock.h"
+#include "platform/store/SealedValue.h"
 
 namespace platform {
 
@@ -65,6 +67,7 @@ public:
 
 private:
     [[nodiscard]] std::optional<Value> Read(std::string_view key) const;
+    [[nodiscard]] bool Saved(std::string_view key) const;
     template <class T>
     [[nodiscard]] T ReadAs(std::string_view key) const;
     void Open();
@@ -80,6 +83,11 @@ private:
     DirectoryLock lock_;
     std::unique_ptr<SecretKey> key_;
     std::unique_ptr<PreferenceDatabase> database_;
+    // What the database holds, read whole at the opening and kept as sealed as on disk. Only
+    // this copy of the game writes there (it holds the lock), so the rows change only through
+    // SetAll, which updates them once the write is committed. Unset when they could not be read
+    // then: each read asks the database instead.
+    std::optional<std::map<std::string, SealedBytes, std::less<>>> saved_;
     // Answers instead of the database when there is none.
     MemoryPreferenceStore memory_;
     // Keys whose damaged value was already reported, so a read every frame warns only once.

@@ -42,14 +42,18 @@ TEST_F(SqliteStoreSealing, DamagedValueReadsAsDefaultWithOneWarning) {
         {"grown", [](std::string b) { return b + 'x'; }},
     };
     auto store = OpenStore();
+    // A value that still opens, so that the store is not kept aside as sealed under another key.
+    store->SetInt("best", 12);
     for (std::size_t i = 0; i < damages.size(); ++i) {
         SCOPED_TRACE(damages[i].name);
         std::string key = "board-" + std::to_string(i);
         store->SetString(key, "R1C1 berry, R2C4 keep");
+        store.reset();
         {
             RawDatabase raw(DatabasePath());
             raw.SetBlob(key, damages[i].apply(raw.Blob(key)));
         }
+        store = OpenStore();
         LogCapture log;
         EXPECT_EQ(store->GetString(key), "");
         EXPECT_EQ(store->GetString(key), "");
@@ -68,11 +72,13 @@ TEST_F(SqliteStoreSealing, ValueCopiedFromAnotherKeyIsRefused) {
     store->SetString("alpha", "first");
     store->SetString("beta", "second");
     store->SetInt("count", 5);
+    store.reset();
     {
         RawDatabase raw(DatabasePath());
         raw.SetBlob("beta", raw.Blob("alpha"));
         raw.SetBlob("count", raw.Blob("alpha"));
     }
+    store = OpenStore();
     LogCapture log;
     EXPECT_EQ(store->GetString("beta"), "");
     EXPECT_EQ(store->GetInt("count"), 0);
@@ -89,12 +95,38 @@ TEST_F(SqliteStoreSealing, ValueSealedByAnotherInstallIsRefused) {
     theirs->SetString("board", "theirs");
     auto ours = OpenStore();
     ours->SetString("board", "ours");
+    ours->SetInt("best", 12);
+    ours.reset();
     RawDatabase(DatabasePath())
         .SetBlob("board", RawDatabase(other.Path() + "/prefs.db").Blob("board"));
 
+    ours = OpenStore();
     LogCapture log;
     EXPECT_EQ(ours->GetString("board"), "");
+    EXPECT_EQ(ours->GetInt("best"), 12);
     EXPECT_TRUE(log.Contains(Warning("board")));
+}
+
+// Values are kept sealed between reads and opened at each: every read must find the same bytes,
+// and reading must write nothing back.
+TEST_F(SqliteStoreSealing, EveryReadOpensTheSameSealedBytesAndLeavesThemAsSaved) {
+    const std::string board = "R1C1 berry, R2C4 keep";
+    OpenStore()->SetAll({{"board", board}, {"best", 12}, {"sound", true}});
+    const std::string saved = RawDatabase(DatabasePath()).Blob("board");
+
+    LogCapture log;
+    auto store = OpenStore();
+    for (int read = 0; read < 3; ++read) {
+        SCOPED_TRACE(read);
+        EXPECT_EQ(store->GetString("board"), board);
+        EXPECT_EQ(store->GetInt("best"), 12);
+        EXPECT_TRUE(store->GetBool("sound"));
+    }
+    store->SetInt("best", 13);
+    EXPECT_EQ(store->GetString("board"), board);
+    EXPECT_EQ(store->GetInt("best"), 13);
+    EXPECT_EQ(RawDatabase(DatabasePath()).Blob("board"), saved);
+    EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0);
 }
 
 std::string Hex(const std::string& bytes, const char* digits) {
@@ -125,10 +157,13 @@ TEST_F(SqliteStoreSealing, KeyFileIsOwnerOnlyAndNeverLogged) {
     ASSERT_EQ(stat(KeyPath().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0600u);
     EXPECT_EQ(ReadFileBytes(KeyPath()), key);
+    store->SetInt("best", 12);
+    store.reset();
     {
         RawDatabase raw(DatabasePath());
         raw.SetBlob("board", FlipAt(raw.Blob("board"), 40));
     }
+    store = OpenStore();
     EXPECT_EQ(store->GetString("board"), "");
 
     TempDirectory other;

@@ -43,6 +43,7 @@ TEST_F(SqliteStore, ValuesOfEveryKindSurviveReopening) {
         {"unicode name \xE2\x9C\x93", std::string("Stra\xC3\x9F"
                                                   "e")},
         {"", 7},
+        {std::string("name\0with a NUL", 15), 8},
         {"long", std::string(200000, 'q')},
     };
     LogCapture log;
@@ -57,6 +58,10 @@ TEST_F(SqliteStore, ValuesOfEveryKindSurviveReopening) {
             } else {
                 store->SetString(key, std::get<std::string>(value));
             }
+        }
+        for (const auto& [key, value] : values) {
+            EXPECT_TRUE(store->Contains(key)) << "key '" << key << "'";
+            EXPECT_EQ(ReadBack(*store, key, value), value) << "key '" << key << "'";
         }
     }
     auto reopened = OpenStore();
@@ -134,6 +139,7 @@ TEST_F(SqliteStore, SetAllThatFailsMidwayLeavesEveryOldValue) {
         EXPECT_TRUE(s.GetBool("beta"));
         EXPECT_EQ(s.GetString("gamma"), "old");
         EXPECT_EQ(s.GetInt("delta"), 0);
+        EXPECT_FALSE(s.Contains("delta"));
     };
     expectOld(*store);
     RawDatabase(DatabasePath()).Exec("DROP TRIGGER refuse");
