@@ -61,6 +61,26 @@ void BM_StoreStart(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreStart)->Unit(benchmark::kMicrosecond);
 
+// The reads of a start and of a dump on an open store: the records, the settings and whether a
+// game is saved to continue.
+void BM_StoreReads(benchmark::State& state) {
+    platform::LogCapture quiet;
+    PlayerStore player;
+    platform::SqlitePreferenceStore store(player.Directory());
+    store.Initialise();
+    for (auto _ : state) {
+        for (const char* key : {"BEST_SCORE", "BEST_TURNS", "CONTINUE_TURNS"}) {
+            benchmark::DoNotOptimize(store.GetInt(key));
+        }
+        for (const char* key : {"SETTING_MUSIC", "SETTING_SOUNDS", "TUT_COMPLETEDTUTORIAL"}) {
+            benchmark::DoNotOptimize(store.GetBool(key));
+        }
+        benchmark::DoNotOptimize(store.GetString("CONTINUE_GAMESTATE"));
+        benchmark::DoNotOptimize(store.Contains("CONTINUE_ISGAMEOVER"));
+    }
+}
+BENCHMARK(BM_StoreReads)->Unit(benchmark::kMicrosecond);
+
 // The check alone, full against quick, on the same database.
 void BM_StoreCheck(benchmark::State& state, const char* pragma) {
     platform::LogCapture quiet;
