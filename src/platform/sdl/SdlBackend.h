@@ -29,6 +29,7 @@ namespace platform {
 
 struct Camera;
 class MeshDrawer;
+class SpriteDrawer;
 struct FramePlan;
 struct ItemPlan;
 class DeviceWatch;
@@ -162,9 +163,10 @@ private:
     void keepOnScreen();
     [[nodiscard]] ItemPlan planItem(const DrawItem& item, const Camera& camera);
     void drawItem(const DrawItem& item, const ItemPlan& plan, const Camera& camera);
-    // A wholly opaque rectangle of the frame, nearer than everything planned after it; and
-    // whether such a rectangle covers these bounds.
-    void hides(const PixelRect& opaque);
+    // The solid middle of a sprite copied as planned, if its tint leaves it wholly opaque: it
+    // is nearer than everything planned after it; and whether such a rectangle covers these
+    // bounds.
+    void hides(const SpriteDrawer& drawer, const ItemPlan& plan);
     [[nodiscard]] bool hidden(const PixelRect& bounds);
     void drawMesh(const MeshDrawer& mesh, SDL_Texture* picture, const Camera& camera);
     // Fills the frame's pixels in a colour, over anything drawn there before.

@@ -82,11 +82,7 @@ void SdlBackend::planFrame(const Camera& camera, bool reuse) {
             if (hidden(item.bounds)) {
                 item = {};
             } else if (plan.items[i].kind == DrawItem::Kind::Sprite && item.copy) {
-                const auto& drawer = static_cast<const SpriteDrawer&>(*plan.items[i].component);
-                if (TintBytes(drawer.color).a == 255) {
-                    hides({item.x + item.picture.opaqueX, item.y + item.picture.opaqueY,
-                           item.picture.opaqueWidth, item.picture.opaqueHeight});
-                }
+                hides(static_cast<const SpriteDrawer&>(*plan.items[i].component), item);
             }
         }
         if (!item.pieces) {
@@ -159,10 +155,7 @@ ItemPlan SdlBackend::planItem(const DrawItem& item, const Camera& camera) {
                     plan.x = static_cast<int>(std::lround(x)) + sized.left;
                     plan.y = static_cast<int>(std::lround(y)) + sized.top;
                     plan.bounds = {plan.x, plan.y, sized.width, sized.height};
-                    if (TintBytes(drawer.color).a == 255) {
-                        hides({plan.x + sized.opaqueX, plan.y + sized.opaqueY, sized.opaqueWidth,
-                               sized.opaqueHeight});
-                    }
+                    hides(drawer, plan);
                     return plan;
                 }
             }
@@ -297,7 +290,12 @@ ItemPlan SdlBackend::planItem(const DrawItem& item, const Camera& camera) {
     return plan;
 }
 
-void SdlBackend::hides(const PixelRect& opaque) {
+void SdlBackend::hides(const SpriteDrawer& drawer, const ItemPlan& plan) {
+    if (TintBytes(drawer.color).a != 255) {
+        return;  // a see-through tint lets what lies behind it show
+    }
+    const PixelRect opaque{plan.x + plan.picture.opaqueX, plan.y + plan.picture.opaqueY,
+                           plan.picture.opaqueWidth, plan.picture.opaqueHeight};
     // Only pictures as large as a panel are worth looking behind.
     if (opaque.Area() * 16 >= view_.Area()) {
         plan_->occluders.push_back(opaque);
