@@ -259,7 +259,7 @@ void FontFace::Draw(const Layout& layout, std::uint32_t* pixels, int pitchInPixe
                 drawn.coverage.data() + static_cast<std::size_t>(row) * drawn.width;
             for (int col = firstCol; col < endCol; ++col) {
                 const std::uint32_t alpha = std::max<std::uint32_t>(out[col] >> 24, in[col]);
-                out[col] = alpha << 24 | 0x00FFFFFF;
+                out[col] = alpha * 0x01010101u;
             }
         }
     }

@@ -41,9 +41,9 @@ public:
     };
     [[nodiscard]] Layout Lay(std::string_view utf8, int lineHeight, TextAlign align) const;
 
-    // Draws the laid-out glyphs white into 32-bit ARGB pixels (layout.width by layout.height),
-    // their coverage as alpha; where two glyphs overlap the stronger coverage wins, so a kerned
-    // pair has no brighter seam.
+    // Draws the laid-out glyphs white into clear 32-bit ARGB pixels (layout.width by
+    // layout.height), premultiplied: their coverage as alpha and as each colour. Where two glyphs
+    // overlap the stronger coverage wins, so a kerned pair has no brighter seam.
     void Draw(const Layout& layout, std::uint32_t* pixels, int pitchInPixels);
 
 private:

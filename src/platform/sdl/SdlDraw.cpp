@@ -319,8 +319,9 @@ void SdlBackend::drawItem(const DrawItem& item, const ItemPlan& plan, const Came
                 break;
             }
             const TextBox box = LabelBox(label, text.width, text.height, text.lineHeight);
-            DrawQuad(renderer_, text.texture, nullptr, {box.left, box.bottom, box.right, box.top},
-                     PlacementOf(object), camera, pixelHeight_, label.color);
+            DrawQuad(renderer_, plan.picture.texture, nullptr,
+                     {box.left, box.bottom, box.right, box.top}, PlacementOf(object), camera,
+                     pixelHeight_, label.color);
             break;
         }
         case DrawItem::Kind::Mesh:

@@ -212,10 +212,7 @@ ItemPlan SdlBackend::planItem(const DrawItem& item, const Camera& camera) {
                 plan.bounds = {plan.x, plan.y, drawn.w, drawn.h};
             };
             if (plan.copy) {
-                plan.picture.texture = plan.text->texture;
-                if (!plan.text->premultiplied.empty()) {
-                    copyDrawn(plan.text->premultiplied.data(), plan.text->width, plan.text->drawn);
-                }
+                copyDrawn(plan.text->premultiplied.data(), plan.text->width, plan.text->drawn);
             } else if (IsUpright(placement) && direct_.pixels != nullptr) {
                 const int w = static_cast<int>(std::lround(width));
                 const int h = static_cast<int>(std::lround(height));
@@ -228,6 +225,13 @@ ItemPlan SdlBackend::planItem(const DrawItem& item, const Camera& camera) {
                     plan.x = static_cast<int>(std::lround(x));
                     plan.y = static_cast<int>(std::lround(y));
                     copyDrawn(scaled->pixels.data(), w, scaled->drawn);
+                }
+            }
+            // Only what this code copies onto the frame itself goes without a texture.
+            if (!plan.copy || direct_.pixels == nullptr) {
+                plan.picture.texture = texts_->Texture(label.text, *plan.text);
+                if (plan.picture.texture == nullptr) {
+                    return {};
                 }
             }
             break;

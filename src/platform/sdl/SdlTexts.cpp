@@ -84,11 +84,11 @@ SdlTexts::Rendered* SdlTexts::entry(const std::string& text, float lineHeight, b
         if (font == nullptr) {
             return nullptr;
         }
-        const FontFace::Layout layout = font->Lay(text, pixels, align);
         Rendered laid;
+        laid.layout = font->Lay(text, pixels, align);
         laid.lineHeight = pixels;
-        laid.width = layout.width;
-        laid.height = layout.height;
+        laid.width = laid.layout.width;
+        laid.height = laid.layout.height;
         it = cache_.emplace(key, std::move(laid)).first;
     }
     it->second.lastUsed = frame_;
@@ -109,43 +109,48 @@ const SdlTexts::Rendered* SdlTexts::Get(const std::string& text, float lineHeigh
     }
     if (!rendered->tried) {
         rendered->tried = true;
-        render(text, bold, align, *rendered);
+        render(bold, *rendered);
     }
-    return rendered->texture != nullptr ? rendered : nullptr;
+    return !rendered->premultiplied.empty() ? rendered : nullptr;
 }
 
-void SdlTexts::render(const std::string& text, bool bold, TextAlign align, Rendered& rendered) {
+void SdlTexts::render(bool bold, Rendered& rendered) {
     FontFace* font = face(bold);
     if (font == nullptr) {
         return;
     }
-    const FontFace::Layout layout = font->Lay(text, rendered.lineHeight, align);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32,
-                                                          SDL_PIXELFORMAT_ARGB8888);
+    const FontFace::Layout layout = std::move(rendered.layout);
+    rendered.layout = {};
+    rendered.premultiplied.assign(static_cast<std::size_t>(layout.width) * layout.height, 0);
+    font->Draw(layout, rendered.premultiplied.data(), layout.width);
+    rendered.drawn =
+        DrawnBounds({rendered.premultiplied.data(), layout.width, layout.height, layout.width});
+    ++renders_;
+}
+
+SDL_Texture* SdlTexts::Texture(const std::string& name, const Rendered& text) {
+    if (text.textureTried || text.premultiplied.empty()) {
+        return text.texture;
+    }
+    text.textureTried = true;
+    // White throughout, each pixel's coverage its alpha, so that scaling the texture never
+    // blends in a dark fringe.
+    std::vector<std::uint32_t> white(text.premultiplied.size());
+    for (std::size_t i = 0; i < white.size(); ++i) {
+        white[i] = (text.premultiplied[i] & 0xFF000000u) | 0x00FFFFFFu;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        white.data(), text.width, text.height, 32, text.width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (surface != nullptr) {
-        // White throughout, so that scaling the texture never blends in a dark fringe.
-        SDL_FillRect(surface, nullptr, 0x00FFFFFF);
-        font->Draw(layout, static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4);
-        rendered.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-        rendered.premultiplied.resize(static_cast<std::size_t>(layout.width) * layout.height);
-        for (int y = 0; y < layout.height; ++y) {
-            Premultiply(
-                reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(surface->pixels) +
-                                                       static_cast<std::ptrdiff_t>(y) *
-                                                           surface->pitch),
-                rendered.premultiplied.data() + static_cast<std::ptrdiff_t>(y) * layout.width,
-                layout.width);
-        }
-        rendered.drawn =
-            DrawnBounds({rendered.premultiplied.data(), layout.width, layout.height, layout.width});
+        text.texture = SDL_CreateTextureFromSurface(renderer_, surface);
         SDL_FreeSurface(surface);
     }
-    if (rendered.texture != nullptr) {
-        SDL_SetTextureBlendMode(rendered.texture, SDL_BLENDMODE_BLEND);
-        ++renders_;
+    if (text.texture != nullptr) {
+        SDL_SetTextureBlendMode(text.texture, SDL_BLENDMODE_BLEND);
     } else {
-        Log::Warning(std::string("text '") + text + "' could not be rendered: " + SDL_GetError());
+        Log::Warning("text '" + name + "' could not be rendered: " + SDL_GetError());
     }
+    return text.texture;
 }
 
 const SdlTexts::Rendered::Scaled* SdlTexts::ScaledPixels(const Rendered& text, int width,

@@ -15,8 +15,10 @@ struct SDL_Texture;
 
 namespace platform {
 
-// Texts rendered white with stb_truetype (tinted when drawn), kept as textures until they have
-// gone unused for a while, so a text is rendered again only when it changes.
+// Texts rendered white with stb_truetype (tinted when drawn), kept until they have gone unused
+// for a while, so a text is rendered again only when it changes. They are kept as premultiplied
+// pixels, which this code copies onto the software renderer's frame itself; a texture is made
+// only for the renderer to draw one with.
 class SdlTexts {
 public:
     // The fonts are looked for in `fontDirectory`, then in `systemFonts`.
@@ -27,7 +29,8 @@ public:
     SdlTexts& operator=(const SdlTexts&) = delete;
 
     struct Rendered {
-        SDL_Texture* texture = nullptr;
+        // Made when first asked for (Texture).
+        mutable SDL_Texture* texture = nullptr;
         int width = 0;
         int height = 0;
         int lineHeight = 0;  // pixels from one line to the next
@@ -38,6 +41,9 @@ public:
         // copied at its size is drawn, and drawn again, over this part only.
         PixelRect drawn;
         bool tried = false;  // rendered, or tried to be
+        mutable bool textureTried = false;
+        // Laid out when measured, kept until rendered.
+        FontFace::Layout layout;
         // Those pixels at other sizes, for a label drawn between the sizes texts are rendered
         // at: made once, not scaled again on every frame it is drawn.
         struct Scaled {
@@ -52,6 +58,9 @@ public:
     // The text at about `lineHeight` pixels a line; null for an empty text or without a font.
     [[nodiscard]] const Rendered* Get(const std::string& text, float lineHeight, bool bold,
                                       TextAlign align);
+    // The texture of `text` (got for `name`), for the renderer to draw it; null when it cannot
+    // be made.
+    [[nodiscard]] SDL_Texture* Texture(const std::string& name, const Rendered& text);
     // Its size only, laid out but not rendered unless it was already: a text hidden under a
     // panel or outside the view (most of a start screen's) costs no rendering.
     [[nodiscard]] const Rendered* Measure(const std::string& text, float lineHeight, bool bold,
@@ -70,7 +79,7 @@ public:
 
 private:
     Rendered* entry(const std::string& text, float lineHeight, bool bold, TextAlign align);
-    void render(const std::string& text, bool bold, TextAlign align, Rendered& rendered);
+    void render(bool bold, Rendered& rendered);
     FontFace* face(bool bold);
     [[nodiscard]] std::string fontPath(bool bold) const;
 

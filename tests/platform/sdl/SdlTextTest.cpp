@@ -130,7 +130,7 @@ protected:
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         const SDL_Rect whole{0, 0, rendered.width, rendered.height};
-        SDL_RenderCopy(renderer_, rendered.texture, nullptr, &whole);
+        SDL_RenderCopy(renderer_, texts_->Texture("", rendered), nullptr, &whole);
         std::vector<Uint32> pixels(static_cast<std::size_t>(whole.w) * whole.h);
         EXPECT_EQ(SDL_RenderReadPixels(renderer_, &whole, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
                                        whole.w * 4),
