@@ -286,8 +286,12 @@ FreeTurns& buildFreeTurns(Scene& s, FieldManager& manager, const Tuning& tuning)
     free.number = &Label(s, "Number", tuning.Position("freeTurns/numberAt"),
                          tuning.Number("freeTurns/fontSize", 0.6f), &parent);
     free.numberParent = &parent;
-    free.focusParticles =
-        &particles(object, tuning.Text("freeTurns/particleSprite", "particle_spark"));
+    // The burst springs from the number it draws the eye to, and behind the words: sparks in
+    // front of the caption would hide its letters each turn.
+    auto& focus = particles(object, tuning.Text("freeTurns/particleSprite", "particle_spark"));
+    const Vec3 numberAt = free.number->gameObject().localPosition;
+    focus.gameObject().localPosition = {numberAt.x, numberAt.y, 0.05f};
+    free.focusParticles = &focus;
     manager.freeTurns = &free;
     return free;
 }

@@ -360,6 +360,42 @@ TEST_F(BoardAtAGlanceTest, AGainShowsOneNumberWithItsShadow) {
     EXPECT_GE((luminance(gold) + 0.05) / (darkest + 0.05), 4.5) << "the number's shadow";
 }
 
+// ---------------------------------------------------------------- free turns
+
+// Each free turn used sets off a burst of sparks at the count: every letter of the caption and
+// the number stays as readable as at rest while it plays.
+TEST_F(BoardAtAGlanceTest, TheFreeTurnBurstLeavesItsWordsReadable) {
+    PrepareSavedGame(data.Path(), boardOf({{1, 1, "21"}}), 0, 10, 5);
+    const std::string burst = shotPath("burst.png");
+    const std::string rest = shotPath("rest.png");
+    play("button start\nframes 40\ntap 3 3\nframes 6\nscreenshot " + burst +
+         "\nframes 120\nscreenshot " + rest + "\n");
+    EXPECT_EQ(dumps.back()["freeTurns"], 4);
+    const Shot b(burst);
+    const Shot r(rest);
+    ASSERT_TRUE(b.Loaded() && r.Loaded());
+    // Above the board only the free turns are shown in a game under way.
+    const int bandFoot = static_cast<int>(place.y0 - 4.5 * place.pitch) - 4;
+    ASSERT_GT(bandFoot, 20);
+    int ink = 0;
+    int hidden = 0;
+    int sparks = 0;
+    for (int y = 0; y < bandFoot; ++y) {
+        for (int x = 0; x < r.Width(); ++x) {
+            const Rgb atRest = r.At(x, y);
+            const Rgb during = b.At(x, y);
+            sparks += distance(atRest, during) > 60;
+            if (luminance(atRest) < 0.08) {
+                ++ink;
+                hidden += distance(atRest, during) > 60;
+            }
+        }
+    }
+    ASSERT_GT(ink, 200) << "the caption and the number at rest";
+    EXPECT_GT(sparks, 100) << "the burst plays as the free turn is used";
+    EXPECT_LT(hidden, ink / 50) << hidden << " of " << ink << " dark pixels of the words hidden";
+}
+
 // ---------------------------------------------------------------- game over
 
 // The last home falls: the panel says the game is over with the final numbers and the record
