@@ -51,6 +51,14 @@ GameOverScreen& buildGameOver(Scene& s, FieldManager& manager, const Tuning& tun
     MenuExpanding* expanded = Menu::Instance().menuExpanding.get();
     if (expanded != nullptr) {
         SceneObject& content = s.CreateObject("GameOverContent", &expanded->gameObject());
+        // The heading stands above the panel, so it rides on a sheet of the page's paper that
+        // joins the panel behind its top: as the panel slides up over the board, and dips in its
+        // bounce, the words pass over plain paper and no tile shows between them and the panel.
+        const Vec3 sheetAt = tuning.Position("gameOver/sheetAt", {0, 4.0f, 0.07f});
+        const Vec3 sheetSize = tuning.Position("gameOver/sheetSize", {10, 2, 0});
+        auto& sheet = SpriteChild(content, "Sheet", tuning.Text("gameOver/sheetSprite", "dim"),
+                                  sheetAt, {sheetSize.x, sheetSize.y});
+        sheet.color = ColourAt(tuning, "gameOver/sheetColor", {0.98f, 0.941f, 0.871f, 1});
         auto& heading = Label(s, "Heading", tuning.Position("gameOver/headingAt"),
                               tuning.Number("gameOver/headingSize", 0.6f), &content);
         heading.text = tuning.Text("gameOver/heading", "Game over");

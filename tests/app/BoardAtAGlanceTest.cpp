@@ -412,12 +412,16 @@ TEST_F(BoardAtAGlanceTest, AGamePlayedToItsEnd) {
         store.SetAll({{Progress::string_bestScore, 1000}, {Progress::string_bestTurns, 5}});
     }
     const std::string before = shotPath("before.png");
+    const std::string sliding = shotPath("sliding.png");
     const std::string arrived = shotPath("arrived.png");
+    const std::string dipped = shotPath("dipped.png");
     const std::string panel = shotPath("panel.png");
     const std::string closed = shotPath("closed.png");
-    // The panel first reaches its place some 26 frames after the last turn, before its bounce.
+    // The panel slides up over the board with its heading, first reaches its place some 26
+    // frames after the last turn, and dips back in its bounce some 13 frames later.
     play("button start\nframes 40\nscreenshot " + before +
-         "\ndump\ntap 4 4\nframes 26\nscreenshot " + arrived + "\nframes 64\nscreenshot " + panel +
+         "\ndump\ntap 4 4\nframes 12\nscreenshot " + sliding + "\nframes 14\nscreenshot " +
+         arrived + "\nframes 13\nscreenshot " + dipped + "\nframes 51\nscreenshot " + panel +
          "\ndump\nbutton menu\nframes 60\nscreenshot " + closed + "\ndump\n");
     ASSERT_EQ(dumps.size(), 4u);
     EXPECT_TRUE(dumps[0]["gameOver"].is_null());
@@ -435,9 +439,11 @@ TEST_F(BoardAtAGlanceTest, AGamePlayedToItsEnd) {
 
     const Shot b(before);
     const Shot c(closed);
+    const Shot sl(sliding);
     const Shot a(arrived);
+    const Shot d(dipped);
     const Shot p(panel);
-    ASSERT_TRUE(b.Loaded() && c.Loaded() && a.Loaded() && p.Loaded());
+    ASSERT_TRUE(b.Loaded() && c.Loaded() && sl.Loaded() && a.Loaded() && d.Loaded() && p.Loaded());
     // The panel covers the board whole, and nothing of the dimming shows around it, from the
     // moment it reaches its place: just below its foot lies the plain ground of the page.
     const Rgb page = b.At(b.Width() / 2, 2);
@@ -451,6 +457,36 @@ TEST_F(BoardAtAGlanceTest, AGamePlayedToItsEnd) {
                 << when << ", below the panel at " << dx << ": (" << below.r << ", " << below.g
                 << ", " << below.b << ")";
         }
+    }
+    // The heading above the panel passes over the board on plain paper: no tile's face shows
+    // beside its letters as the panel slides up, nor between the words and the panel as it
+    // dips in its bounce.
+    const Rgb faceColour = place.At(b, 2, 3, -0.2, 0.05);
+    const Rgb headingRed{168, 31, 51};
+    int redPixels = 0;
+    int faceBesideRed = 0;
+    for (int y = 6; y + 6 < sl.Height(); y += 2) {
+        for (int x = 6; x + 6 < sl.Width(); x += 2) {
+            if (distance(sl.At(x, y), headingRed) > 40) {
+                continue;
+            }
+            ++redPixels;
+            bool face = false;
+            for (int dy = -6; dy <= 6 && !face; dy += 3) {
+                for (int dx = -6; dx <= 6 && !face; dx += 3) {
+                    face = distance(sl.At(x + dx, y + dy), faceColour) < 20;
+                }
+            }
+            faceBesideRed += face;
+        }
+    }
+    ASSERT_GT(redPixels, 50) << "the heading is on its way up";
+    EXPECT_EQ(faceBesideRed, 0) << "of " << redPixels << " samples of the heading";
+    for (int x = 0; x < 5; ++x) {
+        const Rgb top = place.At(d, x, 4, -0.25, 0.45);
+        EXPECT_LT(distance(top, page), 12)
+            << "above the dipped panel at the top of column " << x << ": (" << top.r << ", "
+            << top.g << ", " << top.b << ")";
     }
     // The board is dimmed: every tile's face is much darker than before.
     for (int x = 0; x < 5; ++x) {
