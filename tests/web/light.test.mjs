@@ -187,7 +187,8 @@ test('a first visit fetches each file once, the music only after the first frame
   const firstFrame = await page.evaluate(() =>
     performance.timeOrigin + performance.getEntriesByName('berrykeep-first-frame')[0].startTime);
   // The loading screen counted every byte, and made way for the game.
-  assert.equal(await page.evaluate(() => document.getElementById('fill').style.width), '100%');
+  assert.deepEqual(await page.evaluate(() => [document.getElementById('bar').getAttribute('aria-valuenow'),
+    document.getElementById('fill').style.transform]), ['100', 'translateX(0%)']);
   assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('loading')).display), 'none');
 
   // The offline copy is made once the music is in, from what the page already has.
