@@ -121,25 +121,26 @@ set_target_properties(berrykeep PROPERTIES
     SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY "${berrykeep_site}"
     CXX_LINKER_LAUNCHER "${berrykeep_emcc_env}")
+# No file system in the page: the game reads its files from the data the page fetched
+# (tools/pack_web_data.mjs), through the page's own lookup. The runtime's in-memory file system
+# made a file of each at the start, and its code was two fifths of the JavaScript.
 target_link_options(berrykeep PRIVATE
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1
     -sMIN_WEBGL_VERSION=1
     -sMAX_WEBGL_VERSION=1
-    -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
-    "SHELL:--preload-file ${CMAKE_BINARY_DIR}/assets@/assets"
-    # Fetched after the first frame instead (the music), or not the game's at all (the icon).
-    "SHELL:--exclude-file *music.ogg"
-    "SHELL:--exclude-file *app_icon.png")
-# The assets are packed into berrykeep.data at link time, so a changed asset links again.
-set_property(TARGET berrykeep APPEND PROPERTY LINK_DEPENDS ${berrykeep_asset_outputs})
+    -sFILESYSTEM=0
+    -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString)
 
 # The pictures of the start screen, the first frame's: the page loads them itself, as image
 # elements, while the code arrives and starts (a browser test checks the first frame needs no
-# other), so they are not in the data.
+# other), so they are not in the data. Nor is the music, fetched after the first frame, nor the
+# icon, which is the browser's.
 set(berrykeep_start_pictures panel tile_bottom tile_column tile_top_base icon_play berry)
+set(berrykeep_data_files ${berrykeep_asset_outputs})
+list(FILTER berrykeep_data_files EXCLUDE REGEX "/(music\\.ogg|app_icon\\.png)$")
 foreach(name IN LISTS berrykeep_start_pictures)
-    target_link_options(berrykeep PRIVATE "SHELL:--exclude-file */sprites/${name}.png")
+    list(FILTER berrykeep_data_files EXCLUDE REGEX "/sprites/${name}\\.png$")
 endforeach()
 
 # The game's own Vorbis decoder (vorbis.js and vorbis.wasm, 50 KB), for browsers whose WebAudio
@@ -160,6 +161,16 @@ target_link_options(berrykeep_vorbis PRIVATE
 
 # The manifest, its icons and the music, then the page and the service worker over all of them.
 set(berrykeep_site_files)
+find_program(BERRYKEEP_NODE_BIN NAMES node nodejs REQUIRED)
+add_custom_command(
+    OUTPUT "${berrykeep_site}/berrykeep.data"
+    COMMAND "${BERRYKEEP_NODE_BIN}" "${CMAKE_SOURCE_DIR}/tools/pack_web_data.mjs"
+            "${berrykeep_site}/berrykeep.data" "${CMAKE_BINARY_DIR}/assets" /assets
+            ${berrykeep_data_files}
+    DEPENDS ${berrykeep_data_files} "${CMAKE_SOURCE_DIR}/tools/pack_web_data.mjs"
+    COMMENT "Packing the game's files into berrykeep.data"
+    VERBATIM)
+list(APPEND berrykeep_site_files "${berrykeep_site}/berrykeep.data")
 add_custom_command(
     OUTPUT "${berrykeep_site}/manifest.webmanifest"
     COMMAND "${CMAKE_COMMAND}" -E copy "${CMAKE_SOURCE_DIR}/web/manifest.webmanifest"
@@ -198,7 +209,6 @@ foreach(name IN LISTS berrykeep_start_pictures)
         VERBATIM)
     list(APPEND berrykeep_site_files "${berrykeep_site}/sprites/${name}.png")
 endforeach()
-find_program(BERRYKEEP_NODE_BIN NAMES node nodejs REQUIRED)
 # Runs on every build: hashing the site takes a moment, and no stale list can slip through.
 add_custom_target(berrykeep_site ALL
     COMMAND "${CMAKE_COMMAND}" "-DBERRYKEEP_SITE=${berrykeep_site}"

@@ -85,6 +85,30 @@ EM_JS(void, berrykeep_keep_storage, (), {
 });
 // clang-format on
 
+// The size of one of the game's files (-1 when it is not there), and its bytes.
+// clang-format off
+EM_JS(int, berrykeep_file_size, (const char* path), {
+    const bytes = Module.berrykeepFile(UTF8ToString(path));
+    return bytes ? bytes.length : -1;
+});
+EM_JS(void, berrykeep_file_copy, (const char* path, char* out), {
+    HEAPU8.set(Module.berrykeepFile(UTF8ToString(path)), out);
+});
+// clang-format on
+
+Tuning loadTuning() {
+    constexpr const char* kPath = "/assets/tuning.json";
+    const int size = berrykeep_file_size(kPath);
+    if (size < 0) {
+        platform::Log::Error(std::string("[Tuning] Could not read ") + kPath +
+                             "; using the defaults.");
+        return Tuning();
+    }
+    std::string text(static_cast<std::size_t>(size), '\0');
+    berrykeep_file_copy(kPath, text.data());
+    return Tuning::FromText(text);
+}
+
 // Lives as long as the page: the main loop never returns to main.
 struct Game {
     platform::WebPreferenceStore store;
@@ -201,7 +225,7 @@ int main() {
     });
     game = std::make_unique<Game>();
     platform::Preferences::Use(&game->store);
-    game->tuning = Tuning::Load("/assets/tuning.json");
+    game->tuning = loadTuning();
     game->backend = std::make_unique<platform::WebBackend>(game->scene);
     const bool drawable = game->backend->IsOpen();
     if (!drawable) {

@@ -30,7 +30,7 @@ EM_JS(int, berrykeep_audio_open, (const char* directory), {
     const audio = Module.berrykeepAudio = { context: null, clips: {}, voices: {}, next: 1 };
     // Opening the audio device and decoding the clips take longer than the whole first frame, so
     // both wait until it is on the screen; so does fetching the clips that are not among the
-    // preloaded files (the music). Sounds played before then start once their clip is there.
+    // game's files (the music). Sounds played before then start once their clip is there.
     audio.firstFrame = new Promise((done) => { audio.firstFrameDrawn = done; });
     const folder = UTF8ToString(directory);
     // A browser that cannot decode Vorbis itself (Safari before iOS 17 and macOS 14) fetches the
@@ -75,8 +75,8 @@ EM_JS(int, berrykeep_audio_open, (const char* directory), {
         });
     const load = (name) => {
         const file = folder + "/" + name + ".ogg";
-        if (FS.analyzePath(file).exists) {
-            const bytes = FS.readFile(file);
+        const bytes = Module.berrykeepFile(file);
+        if (bytes) {
             return decode(name, bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength));
         }
         return fetch("sounds/" + encodeURIComponent(name) + ".ogg")
@@ -126,10 +126,8 @@ EM_JS(int, berrykeep_audio_open, (const char* directory), {
     audio.clip = (name) => audio.clips[name] || (audio.clips[name] = audio.ready.then(() => load(name)));
     // The effects are decoded ahead, so the first click is heard at once.
     audio.ready.then(() => {
-        let names = [];
-        try {
-            names = FS.readdir(folder);
-        } catch (error) {
+        const names = Module.berrykeepFolder(folder);
+        if (names.length == 0) {
             console.warn("no sounds in " + folder);
         }
         for (const name of names) {

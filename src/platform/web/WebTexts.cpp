@@ -11,14 +11,17 @@ namespace platform {
 namespace {
 
 // clang-format off
-// The font is read from the preloaded files and handed to the page's font set; its generation
+// The font is read from the game's files and handed to the page's font set; its generation
 // goes up once it is ready (or has failed, and the page's own sans-serif stands in).
 EM_JS(void, berrykeep_font_load, (const char* path), {
     const state = Module.berrykeepText = Module.berrykeepText || {};
     state.fontGeneration = 0;
     const ready = () => { state.fontGeneration += 1; };
     try {
-        const bytes = FS.readFile(UTF8ToString(path));
+        const bytes = Module.berrykeepFile(UTF8ToString(path));
+        if (!bytes) {
+            throw new Error("not in the data");
+        }
         const face = new FontFace("BerryKeep", bytes, { weight: "100 900" });
         // A face made from bytes is often ready at once (Chromium reads it on the spot): then
         // the very first frame has its texts.

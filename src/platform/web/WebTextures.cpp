@@ -15,7 +15,7 @@ constexpr float kCornerRadius = 14;
 
 // The browser's own decoder works on its own threads while the page goes on (decoding the
 // start screen's pictures in wasm took longer than all the rest of its first frame). Each
-// picture is read from the preloaded files and decoded premultiplied, as the renderer keeps
+// picture is read from the game's files and decoded premultiplied, as the renderer keeps
 // its textures, without colour management, as the desktop draws them. Browsers without
 // createImageBitmap decode through an <img>, and WebGL premultiplies when it uploads.
 // The start screen's pictures are image elements the page loaded itself, from files of their
@@ -35,14 +35,13 @@ EM_JS(void, berrykeep_pictures_init, (), {
         }
         picture = { state: 0, image: null, reason: "", done: null };
         pictures.set(path, picture);
-        let blob;
-        try {
-            blob = new Blob([FS.readFile(path)], { type: "image/png" });
-        } catch (error) {
+        const bytes = Module.berrykeepFile(path);
+        if (!bytes) {
             picture.state = -1;
             picture.reason = "missing";
             return picture;
         }
+        const blob = new Blob([bytes], { type: "image/png" });
         let decoded;
         if (typeof createImageBitmap === "function") {
             decoded = createImageBitmap(blob, { premultiplyAlpha: "premultiply",
@@ -146,12 +145,7 @@ EM_JS(void, berrykeep_pictures_await, (), {
 // asked for is not decoded again).
 EM_JS(void, berrykeep_picture_decode_rest, (const char* folder), {
     const directory = UTF8ToString(folder);
-    let names;
-    try {
-        names = FS.readdir(directory).filter((name) => name.endsWith(".png"));
-    } catch (error) {
-        return;
-    }
+    const names = Module.berrykeepFolder(directory).filter((name) => name.endsWith(".png"));
     const next = () => {
         const name = names.shift();
         if (name === undefined) {
