@@ -90,6 +90,7 @@ SdlTexts::Rendered* SdlTexts::entry(const std::string& text, float lineHeight, b
         laid.width = laid.layout.width;
         laid.height = laid.layout.height;
         it = cache_.emplace(key, std::move(laid)).first;
+        heldPixels_ += kEntryPixels;
     }
     it->second.lastUsed = frame_;
     // Lines with no width (only '\n') leave nothing to draw.
@@ -125,6 +126,7 @@ void SdlTexts::render(bool bold, Rendered& rendered) {
     font->Draw(layout, rendered.premultiplied.data(), layout.width);
     rendered.drawn =
         DrawnBounds({rendered.premultiplied.data(), layout.width, layout.height, layout.width});
+    heldPixels_ += rendered.premultiplied.size();
     ++renders_;
 }
 
@@ -204,9 +206,11 @@ const SdlTexts::Rendered::Scaled* SdlTexts::ScaledPixels(const Rendered& text, i
             break;
         }
         held -= oldest->pixels.size();
+        heldPixels_ -= oldest->pixels.size();
         *oldest = std::move(text.scaled.back());
         text.scaled.pop_back();
     }
+    heldPixels_ += copy.pixels.size();
     text.scaled.push_back(std::move(copy));
     return &text.scaled.back();
 }
@@ -223,15 +227,54 @@ void SdlTexts::Keep(const Rendered& text, const std::uint32_t* scaled) {
 }
 
 void SdlTexts::EndFrame() {
-    for (auto it = cache_.begin(); it != cache_.end();) {
+    letGoOfOld();
+    ++frame_;
+}
+
+void SdlTexts::letGoOfOld() {
+    // A text no frame has drawn for a while goes only once those kept hold more than two
+    // screens of pixels: a popup's text, shown again every few moves at each size it grows
+    // through (and its copies between them), and a counter's numbers as they come round again,
+    // are then not rendered once more each time. A played board's texts take about one and a
+    // half.
+    int screenWidth = 0, screenHeight = 0;
+    if (renderer_ == nullptr ||
+        SDL_GetRendererOutputSize(renderer_, &screenWidth, &screenHeight) != 0) {
+        screenWidth = screenHeight = 0;
+    }
+    const std::size_t budget =
+        std::max(kLeastKeptTextPixels, std::size_t{2} * static_cast<std::size_t>(screenWidth) *
+                                           static_cast<std::size_t>(screenHeight));
+    if (heldPixels_ <= budget) {
+        return;
+    }
+    // Those drawn longest ago first, until an eighth of the budget is free, so that the texts
+    // are not looked through again on the next frame.
+    letGo_.clear();
+    for (auto it = cache_.begin(); it != cache_.end(); ++it) {
         if (frame_ - it->second.lastUsed > kKeepTextFrames) {
-            SDL_DestroyTexture(it->second.texture);
-            it = cache_.erase(it);
-        } else {
-            ++it;
+            letGo_.push_back(it);
         }
     }
-    ++frame_;
+    std::stable_sort(letGo_.begin(), letGo_.end(), [](const auto& a, const auto& b) {
+        return a->second.lastUsed < b->second.lastUsed;
+    });
+    for (const auto& old : letGo_) {
+        if (heldPixels_ <= budget - budget / 8) {
+            break;
+        }
+        heldPixels_ -= pixelsOf(old->second);
+        SDL_DestroyTexture(old->second.texture);
+        cache_.erase(old);
+    }
+}
+
+std::size_t SdlTexts::pixelsOf(const Rendered& text) {
+    std::size_t pixels = kEntryPixels + text.premultiplied.size();
+    for (const Rendered::Scaled& copy : text.scaled) {
+        pixels += copy.pixels.size();
+    }
+    return pixels;
 }
 
 }  // namespace platform

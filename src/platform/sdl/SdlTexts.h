@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -15,10 +16,11 @@ struct SDL_Texture;
 
 namespace platform {
 
-// Texts rendered white with stb_truetype (tinted when drawn), kept until they have gone unused
-// for a while, so a text is rendered again only when it changes. They are kept as premultiplied
-// pixels, which this code copies onto the software renderer's frame itself; a texture is made
-// only for the renderer to draw one with.
+// Texts rendered white with stb_truetype (tinted when drawn), kept so that a text is rendered
+// again only when it changes: those gone undrawn for a while are let go once the texts kept
+// hold more pixels than the screen has room for twice. They are kept as premultiplied pixels,
+// which this code copies onto the software renderer's frame itself; a texture is made only for
+// the renderer to draw one with.
 class SdlTexts {
 public:
     // The fonts are looked for in `fontDirectory`, then in `systemFonts`.
@@ -71,8 +73,10 @@ public:
     // Keeps a text, and its copy at another size when `scaled` is one, through this frame, as
     // asking for them again would, for a frame that reuses what it planned before.
     void Keep(const Rendered& text, const std::uint32_t* scaled);
-    // Lets go of the texts no frame has drawn for a while.
+    // Lets go of the texts no frame has drawn for a while, once they hold more pixels than
+    // two screens do (or than `kLeastKeptTextPixels` on a small one).
     void EndFrame();
+    static constexpr std::size_t kLeastKeptTextPixels = std::size_t{1} << 20;
 
     [[nodiscard]] std::size_t CachedCount() const { return cache_.size(); }
     [[nodiscard]] int RenderCount() const { return renders_; }
@@ -81,6 +85,11 @@ private:
     Rendered* entry(const std::string& text, float lineHeight, bool bold, TextAlign align);
     void render(bool bold, Rendered& rendered);
     FontFace* face(bool bold);
+    // What a text kept costs beside its pixels, counted as pixels: texts that are only laid
+    // out (hidden under a panel) are let go too.
+    static constexpr std::size_t kEntryPixels = 64;
+    [[nodiscard]] static std::size_t pixelsOf(const Rendered& text);
+    void letGoOfOld();
     [[nodiscard]] std::string fontPath(bool bold) const;
 
     SDL_Renderer* renderer_;
@@ -89,7 +98,10 @@ private:
     std::map<std::string, FontFace> files_;    // by path: read once even when both weights share it
     FontFace* faces_[2] = {nullptr, nullptr};  // regular, bold
     bool tried_[2] = {false, false};
-    std::map<std::tuple<std::string, int, bool, TextAlign>, Rendered> cache_;
+    using Cache = std::map<std::tuple<std::string, int, bool, TextAlign>, Rendered>;
+    Cache cache_;
+    std::size_t heldPixels_ = 0;  // the premultiplied pixels of every text kept, and its copies
+    std::vector<Cache::iterator> letGo_;
     bool warned_ = false;
     std::uint64_t frame_ = 1;
     int renders_ = 0;

@@ -282,7 +282,7 @@ TEST_F(SdlTextTest, Utf8IsDecodedAndWhatTheFontLacksIsItsMissingGlyph) {
                   .width);
 }
 
-TEST_F(SdlTextTest, ATextIsRenderedOnceAndLetGoAfterGoingUndrawnForAWhile) {
+TEST_F(SdlTextTest, ATextIsRenderedOnceAndLetGoOnlyOnceUndrawnTextsOutgrowTheirBudget) {
     SdlTexts& texts = Texts(None(), kSystemFonts);
     const SdlTexts::Rendered* first = texts.Get("score", 30, true, TextAlign::Center);
     ASSERT_NE(first, nullptr);
@@ -294,12 +294,44 @@ TEST_F(SdlTextTest, ATextIsRenderedOnceAndLetGoAfterGoingUndrawnForAWhile) {
     EXPECT_EQ(texts.Get("", 30, true, TextAlign::Center), nullptr);
     EXPECT_EQ(texts.Get("\n", 30, true, TextAlign::Center), nullptr);  // no width: nothing to draw
 
-    for (int frame = 0; frame < 200; ++frame) {
-        ASSERT_NE(texts.Get("score", 30, true, TextAlign::Center), nullptr);
+    // Small texts undrawn for a long while stay: drawn again, they are not rendered again.
+    auto frames = [&](int count) {
+        for (int frame = 0; frame < count; ++frame) {
+            ASSERT_NE(texts.Get("score", 30, true, TextAlign::Center), nullptr);
+            texts.EndFrame();
+        }
+    };
+    frames(200);
+    ASSERT_NE(texts.Get("score", 30, true, TextAlign::Left), nullptr);
+    EXPECT_EQ(texts.RenderCount(), 3);
+
+    // Large ones, drawn a frame each, hold several times the budget: all stay while they were
+    // drawn lately, then those drawn longest ago go until the rest fit.
+    constexpr int kLarge = 10;
+    std::size_t largePixels = 0;
+    for (int i = 0; i < kLarge; ++i) {
+        const SdlTexts::Rendered* large =
+            texts.Get("large text " + std::to_string(i), 250, true, TextAlign::Center);
+        ASSERT_NE(large, nullptr);
+        largePixels += static_cast<std::size_t>(large->width) * large->height;
         texts.EndFrame();
     }
-    EXPECT_EQ(texts.RenderCount(), 3);
-    EXPECT_EQ(texts.CachedCount(), 1u);  // only the one drawn every frame is kept
+    ASSERT_GT(largePixels, 2 * SdlTexts::kLeastKeptTextPixels);
+    const std::size_t cached = texts.CachedCount();
+    for (int i = 0; i < kLarge; ++i) {
+        ASSERT_NE(texts.Get("large text " + std::to_string(i), 250, true, TextAlign::Center),
+                  nullptr);
+    }
+    EXPECT_EQ(texts.RenderCount(), 3 + kLarge);
+    frames(150);
+    EXPECT_LT(texts.CachedCount(), cached);
+    EXPECT_EQ(texts.RenderCount(), 3 + kLarge);  // the one drawn every frame stays
+    ASSERT_NE(texts.Get("large text 9", 250, true, TextAlign::Center), nullptr);
+    EXPECT_EQ(texts.RenderCount(), 3 + kLarge);  // the last drawn fits
+    ASSERT_NE(texts.Get("large text 0", 250, true, TextAlign::Center), nullptr);
+    EXPECT_EQ(texts.RenderCount(), 4 + kLarge);  // the first went
+    ASSERT_NE(texts.Get("score", 30, true, TextAlign::Left), nullptr);
+    EXPECT_EQ(texts.RenderCount(), 5 + kLarge);  // and those drawn before it
 }
 
 TEST_F(SdlTextTest, EachWeightHasItsFaceAndTheBoldOneServesWithoutARegular) {
