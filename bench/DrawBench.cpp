@@ -13,6 +13,8 @@
 #include "game/tutorial/Restriction.h"
 #include "platform/sdl/RedrawRegions.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlTexts.h"
+#include "platform/sdl/SdlTextures.h"
 
 namespace {
 
@@ -243,20 +245,38 @@ private:
     double redrawn_ = 0;
 };
 
+// Pictures made at a size or turn and texts rendered so far.
+long picturesMade(const platform::SdlBackend& backend) {
+    return backend.Textures()->MadeCount() + backend.Texts()->RenderCount();
+}
+
 // One iteration is the whole twelve moves; the figure is its time over the frames drawn in it.
-void drawnFrames(benchmark::State& state, const platform::SdlOptions& options, int moves = 12) {
+// The moves are played a few times before timing: a particle's spin and size pass through new
+// pairs of size and turn for a few plays (as a player's game does over its first minute or
+// two), until next to no new picture is made. Always as many, so that each size times the
+// same play.
+constexpr int kWarmUps = 5;
+
+void drawnFrames(benchmark::State& state, const platform::SdlOptions& options, int moves = 12,
+                 int warmUps = kWarmUps) {
     PlayedBoard board(state, options, moves);
     if (!board.IsOpen()) {
         return;
     }
-    board.Play();  // every picture at every size the moves need is made here
+    for (int i = 0; i < warmUps; ++i) {
+        board.Play();
+    }
     board.Forget();
+    const long before = picturesMade(board.Backend());
     int drawn = 0;
     for (auto _ : state) {
         drawn += board.Play();
     }
     state.counters["drawn"] = static_cast<double>(drawn) / static_cast<double>(state.iterations());
     state.counters["redrawn"] = board.RedrawnShare(drawn);
+    // Pictures made inside the timed plays, each play.
+    state.counters["made"] = static_cast<double>(picturesMade(board.Backend()) - before) /
+                             static_cast<double>(state.iterations());
 }
 
 // The same board drawn whole, as after a resize or when everything on it changes at once.
@@ -301,7 +321,8 @@ BENCHMARK(BM_WholeFrame)
 // The same on SDL's OpenGL renderer, which keeps nothing across a present, in each of the
 // backend's ways of drawing there: every drawn frame whole into a texture copied to the screen
 // (the game's), only what changed into that texture, and every frame whole on the screen.
-// Mesa draws on the CPU here, a hundred times slower: three moves, three runs.
+// Mesa draws on the CPU here, a hundred times slower: three moves played once before timing,
+// three runs.
 constexpr int kGlMoves = 3;
 constexpr int kGlRuns = 3;
 
@@ -322,7 +343,7 @@ void BM_GlDrawnFrame(benchmark::State& state, platform::SdlOptions::Unkept unkep
     platform::SdlOptions options;
     if (openGl(state, options)) {
         options.unkept = unkept;
-        drawnFrames(state, options, kGlMoves);
+        drawnFrames(state, options, kGlMoves, 1);
     }
 }
 BENCHMARK_CAPTURE(BM_GlDrawnFrame, whole_in_texture, platform::SdlOptions::Unkept::WholeInTexture)

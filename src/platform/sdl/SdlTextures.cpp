@@ -404,6 +404,7 @@ SdlTextures::SizedPicture SdlTextures::sizedPicture(PictureId id, int width, int
         sized_.emplace_back();
     }
     sizedPixels_ += pixels;
+    ++made_;
     Sized& kept = sized_[at];
     kept = Sized{sized, key, pixels, keptPixels, frame_, std::move(rows)};
     sizedIndex_.Insert(key, at);

@@ -74,6 +74,8 @@ public:
         load(RoundedBoxId());
         return rounded_;
     }
+    // How many pictures were made at a size (or turn) so far.
+    [[nodiscard]] long MadeCount() const { return made_; }
     // A new frame begins: the pictures of this frame are kept through it, whatever else comes.
     void NewFrame() { ++frame_; }
     // The largest width and height each picture was asked to be made at so far, by name (the
@@ -124,6 +126,7 @@ private:
     SDL_Texture* placeholder_ = nullptr;  // made for the first missing picture
     bool keepPixels_ = false;
     std::uint64_t frame_ = 0;
+    long made_ = 0;
 };
 
 }  // namespace platform
