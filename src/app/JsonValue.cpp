@@ -1,6 +1,7 @@
 #include "app/JsonValue.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 
@@ -195,7 +196,72 @@ private:
                 }
             }
         }
-        out = static_cast<float>(std::strtod(token.c_str(), nullptr));
+        double fraction = 0;
+        if (!shortDecimal(token, fraction)) {
+            fraction = std::strtod(token.c_str(), nullptr);
+        }
+        out = static_cast<float>(fraction);
+        return true;
+    }
+
+    // A fraction of at most 15 significant digits times a power of ten a double holds exactly
+    // (up to 1e22) is one exact number divided or multiplied by another, which rounds once and
+    // so gives what strtod gives; strtod works through long double, which costs far more (in
+    // the browser most of reading the tuning). False for any other, left to strtod. The token
+    // has been checked already.
+    static bool shortDecimal(const std::string& token, double& out) {
+        static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        constexpr int kLargest = 22;
+        constexpr int kMostDigits = 15;
+        std::size_t at = 0;
+        const bool negative = token[at] == '-';
+        at += negative ? 1 : 0;
+        std::uint64_t digits = 0;
+        int significant = 0;
+        int exponent = 0;
+        bool point = false;
+        for (; at < token.size() && (isDigit(token[at]) || token[at] == '.'); ++at) {
+            if (token[at] == '.') {
+                point = true;
+                continue;
+            }
+            exponent -= point ? 1 : 0;
+            if (digits == 0 && token[at] == '0') {
+                continue;
+            }
+            if (++significant > kMostDigits) {
+                return false;
+            }
+            digits = digits * 10 + static_cast<std::uint64_t>(token[at] - '0');
+        }
+        if (at < token.size()) {
+            ++at;  // the e
+            const bool down = token[at] == '-';
+            at += token[at] == '-' || token[at] == '+' ? 1 : 0;
+            int written = 0;
+            for (; at < token.size(); ++at) {
+                if (written > 1000) {
+                    return false;
+                }
+                written = written * 10 + (token[at] - '0');
+            }
+            exponent += down ? -written : written;
+        }
+        double value = static_cast<double>(digits);
+        if (digits != 0 && exponent < 0) {
+            if (-exponent > kLargest) {
+                return false;
+            }
+            value /= kTens[-exponent];
+        } else if (digits != 0) {
+            if (exponent > kLargest) {
+                return false;
+            }
+            value *= kTens[exponent];
+        }
+        out = negative ? -value : value;
         return true;
     }
 

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -133,6 +136,54 @@ TEST(TuningTest, ReadsEveryValueOfTheGamesFileAsTheJsonLibraryDoes) {
     walk(expected, "");
     EXPECT_GT(compared, 100);
     EXPECT_EQ(capture.Count(LogLevel::Error), 0);
+}
+
+// Fractions come out as strtod makes them, whether short (read by the reader's own quick way)
+// or not (left to strtod): leading and trailing zeros, exponents, the sign of zero, and the
+// edges where the quick way gives up (16 digits, powers of ten beyond 1e22).
+TEST(TuningTest, ReadsFractionsAsStrtodDoes) {
+    const char* const cases[] = {
+        "0.1",
+        "-0.25",
+        "0.3",
+        "2.675",
+        "4.35",
+        "0.7",
+        "1.5e-3",
+        "-1.5E+3",
+        "123456.789e-10",
+        "0.000001",
+        "0.0000000000000000000000001",
+        "1e-22",
+        "1e22",
+        "1e23",
+        "-0.0",
+        "0.0e5",
+        "12345678901234.5",
+        "123456789012345.6",
+        "1.0000000000000002",
+        "9007199254740993.5",
+        "3.4028235e38",
+        "1.17549435e-38",
+        "7.0e-46",
+        "1.5e1000",
+        "100.5e-2",
+        "0.1e+1",
+    };
+    std::string json = "{";
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        json += (i ? ", \"v" : "\"v") + std::to_string(i) + "\": " + cases[i];
+    }
+    json += "}";
+    LogCapture capture;
+    const Tuning tuning = Tuning::FromText(json);
+    ASSERT_EQ(capture.Count(LogLevel::Error), 0) << json;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const float expected = static_cast<float>(std::strtod(cases[i], nullptr));
+        const float read = tuning.Number("v" + std::to_string(i), NAN);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(read), std::bit_cast<std::uint32_t>(expected))
+            << cases[i] << " read as " << read << ", strtod makes " << expected;
+    }
 }
 
 // A value that is not there or not of its kind falls back with one warning naming it; a file
