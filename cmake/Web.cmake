@@ -130,7 +130,14 @@ target_link_options(berrykeep PRIVATE
     -sMIN_WEBGL_VERSION=1
     -sMAX_WEBGL_VERSION=1
     -sFILESYSTEM=0
-    -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString)
+    -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
+    # Functions of up to 5 bytes are inlined wherever they are called (binaryen's -Os stops at
+    # 2): the start calls a fifth fewer functions, each of which the browser compiles on the
+    # page's thread at its first call, and the code is a little smaller, not larger.
+    -sBINARYEN_EXTRA_PASSES=-aimfs=5
+    # The JavaScript is compiled whole as it arrives, off the page's thread (web/compile_hint.js).
+    "SHELL:--extern-pre-js ${CMAKE_SOURCE_DIR}/web/compile_hint.js")
+set_property(TARGET berrykeep APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/compile_hint.js")
 
 # The pictures of the start screen, the first frame's: the page loads them itself, as image
 # elements, while the code arrives and starts (a browser test checks the first frame needs no
