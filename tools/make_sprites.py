@@ -37,6 +37,9 @@ BERRY_DARK = "#A81E34"
 GOLD = "#F5C542"
 GOLD_DARK = "#C9921E"
 CREAM = "#FFF6E6"
+# The page behind the game: a panel as wide as the view is this paper inside, so that in a
+# window wider than the game its edge does not show against the page beside it.
+PAPER = "#FAF0DE"
 WOOD = "#B8743A"
 WOOD_DARK = "#8A5228"
 DANGER = "#7B3FA0"
@@ -876,7 +879,7 @@ def hint_box():
 def panel():
     body = rect(8, 8, 496, 496, 44, WOOD, INK, 8)
     body += rect(14, 14, 484, 20, 10, "#D08C4E", stroke=None, extra=' opacity="0.6"')
-    body += rect(30, 30, 452, 452, 28, "#FFF4E0", WOOD_DARK, 4)
+    body += rect(30, 30, 452, 452, 28, PAPER, WOOD_DARK, 4)
     for x, y in ((20, 20), (492, 20), (20, 492), (492, 492)):
         body += circle(x, y, 4, WOOD_DARK, stroke=None)
     return svg(512, 512, body)

@@ -4,6 +4,7 @@
 #ifdef BERRYKEEP_HAS_SDL
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -71,6 +72,7 @@ protected:
         const int width = sdl_->PixelWidth();
         const int height = sdl_->PixelHeight();
         ASSERT_EQ(pixels.size(), static_cast<std::size_t>(width) * height * 4);
+        const auto bg = platform::SdlBackend::kBackground;
         int off = 0;
         for (int y = 0; y < height; y += 3) {
             for (int x = 0; x < width; x += 3) {
@@ -80,11 +82,32 @@ protected:
                     continue;
                 }
                 const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
-                const auto bg = platform::SdlBackend::kBackground;
                 off += p[0] != bg.r || p[1] != bg.g || p[2] != bg.b ? 1 : 0;
             }
         }
         EXPECT_EQ(off, 0) << moment << ": pixels beside the view are not the background";
+        // Nor does the view show where it ends: just inside each of its edges that stands in the
+        // window, what is drawn there (the start screen's paper too) is the background.
+        auto at = [&](int x, int y) {
+            const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+            return std::abs(p[0] - bg.r) + std::abs(p[1] - bg.g) + std::abs(p[2] - bg.b);
+        };
+        int seam = 0;
+        const int left = static_cast<int>(view.left) + 2;
+        const int right = static_cast<int>(view.right) - 3;
+        if (view.left >= 4 && view.right <= width - 4) {
+            for (int y = 0; y < height; y += 5) {
+                seam += (at(left, y) > 3 ? 1 : 0) + (at(right, y) > 3 ? 1 : 0);
+            }
+        }
+        const int top = height - static_cast<int>(view.top) + 2;
+        const int bottom = height - static_cast<int>(view.bottom) - 3;
+        if (view.bottom >= 4 && view.top <= height - 4) {
+            for (int x = 0; x < width; x += 5) {
+                seam += (at(x, top) > 3 ? 1 : 0) + (at(x, bottom) > 3 ? 1 : 0);
+            }
+        }
+        EXPECT_EQ(seam, 0) << moment << ": the view's edge shows against the window beside it";
         if (const char* dir = std::getenv("BERRYKEEP_SHOTS")) {
             const std::string file = std::string(dir) + "/" + std::to_string(width) + "x" +
                                      std::to_string(height) + "-" + moment + ".png";
@@ -101,6 +124,12 @@ private:
 
 TEST_P(WindowShapesTest, ThePortraitGameStandsWholeInTheMiddleOfTheWindow) {
     ASSERT_TRUE(bounds.HasFont());
+    // A returning player's start screen, then a new game from it.
+    BuildReturningPlayer();
+    scene->camera.screenWidth = static_cast<float>(sdl_->PixelWidth());
+    scene->camera.screenHeight = static_cast<float>(sdl_->PixelHeight());
+    Frame(30);
+    expectWhole("start");
     StartDefaultGame();
     // The scene runs on the headless backend: it sees the window's size as the desktop's would.
     scene->camera.screenWidth = static_cast<float>(sdl_->PixelWidth());

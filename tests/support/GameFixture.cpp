@@ -70,16 +70,20 @@ void GameFixture::PressButton(const std::string& name) {
     Frame();
 }
 
+void GameFixture::BuildReturningPlayer() {
+    store.Initialise();
+    Progress::FirstTimeSetup();
+    Progress::SetCompletedTutorial(true);
+    // A counted turn, or the next start would run the first-time setup again; and no saved
+    // game, so the start button starts a new one.
+    Progress::AddStatTurns(1);
+    store.SetBool(Progress::string_continueIsGameOver, true);
+    Build();
+}
+
 void GameFixture::StartDefaultGame() {
     if (!scene) {
-        store.Initialise();
-        Progress::FirstTimeSetup();
-        Progress::SetCompletedTutorial(true);
-        // A counted turn, or the next start would run the first-time setup again; and no saved
-        // game, so the start button starts a new one.
-        Progress::AddStatTurns(1);
-        store.SetBool(Progress::string_continueIsGameOver, true);
-        Build();
+        BuildReturningPlayer();
     }
     PressButton("start");
 }

@@ -31,6 +31,8 @@ protected:
     // Press at the cell's centre, drag up by `distance`, release there.
     void Pull(int x, int y, float distance = 1.0f);
     void PressButton(const std::string& name);
+    // Builds the scene on the start screen of a player past the tutorial whose last game ended.
+    void BuildReturningPlayer();
     // Leaves the start screen into a default game (the tutorial counts as done).
     void StartDefaultGame();
     // Replaces the game in progress by a default game built from a board string.
