@@ -54,11 +54,11 @@ inline std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t weight)
     return (rb & 0x00FF00FFu) | (ag & 0xFF00FF00u);
 }
 
-// The opaque run through the middle column of a row, or an empty run (left above right).
-void opaqueRun(ConstPixelRows picture, int y, int& left, int& right) {
-    const std::uint32_t* row = picture.Row(y);
-    auto opaque = [&](int x) { return (row[x] >> 24) == 0xFF; };
-    const int middle = picture.width / 2;
+// The opaque run through the middle column of a row `width` pixels wide, or an empty run (left
+// above right).
+template <class Opaque>
+void opaqueRunOf(int width, Opaque opaque, int& left, int& right) {
+    const int middle = width / 2;
     if (!opaque(middle)) {
         left = 1;
         right = 0;
@@ -69,9 +69,15 @@ void opaqueRun(ConstPixelRows picture, int y, int& left, int& right) {
     while (left > 0 && opaque(left - 1)) {
         --left;
     }
-    while (right + 1 < picture.width && opaque(right + 1)) {
+    while (right + 1 < width && opaque(right + 1)) {
         ++right;
     }
+}
+
+void opaqueRun(ConstPixelRows picture, int y, int& left, int& right) {
+    const std::uint32_t* row = picture.Row(y);
+    opaqueRunOf(
+        picture.width, [row](int x) { return (row[x] >> 24) == 0xFF; }, left, right);
 }
 
 // The largest band of opaque rows about the middle, from each row's run (`run`); rows with the
@@ -184,20 +190,26 @@ StretchedPicture::StretchedPicture(ConstPixelRows source, int width, int height,
     }
     // At its own width a row stretched across is the row itself: one that stays is used where
     // it is (most pictures are drawn at the size they were pre-decoded at).
-    acrossRows_.resize(firstOf.size());
+    acrossRows_.assign(firstOf.size(), nullptr);
     if (width == source.width && sourceStays) {
         for (std::size_t i = 0; i < firstOf.size(); ++i) {
             acrossRows_[i] = source.Row(firstOf[i]);
         }
     } else {
+        taps_.reserve(across.size());
+        for (const auto& tap : across) {
+            taps_.push_back({tap.first, tap.next, tap.weight});
+        }
         across_.resize(firstOf.size() * rowWords);
         for (std::size_t i = 0; i < firstOf.size(); ++i) {
-            const std::uint32_t* from = source.Row(firstOf[i]);
-            std::uint32_t* to = across_.data() + i * rowWords;
-            for (std::size_t x = 0; x < rowWords; ++x) {
-                to[x] = mix(from[across[x].first], from[across[x].next], across[x].weight);
+            sourceRows_.push_back(source.Row(firstOf[i]));
+        }
+        sourceWidth_ = source.width;
+        if (!sourceStays) {
+            for (std::size_t i = 0; i < firstOf.size(); ++i) {
+                this->across(i);
             }
-            acrossRows_[i] = to;
+            sourceRows_.clear();
         }
     }
     // Then how each output row is made, and which of them are one kept row.
@@ -232,6 +244,26 @@ StretchedPicture::StretchedPicture(ConstPixelRows source, int width, int height,
     unmade_ = kept_.size();
 }
 
+const std::uint32_t* StretchedPicture::across(std::size_t i) const {
+    if (acrossRows_[i] == nullptr) {
+        const std::uint32_t* from = sourceRows_[i];
+        std::uint32_t* to = across_.data() + i * taps_.size();
+        for (std::size_t x = 0; x < taps_.size(); ++x) {
+            to[x] = mix(from[taps_[x].first], from[taps_[x].next], taps_[x].weight);
+        }
+        acrossRows_[i] = to;
+    }
+    return acrossRows_[i];
+}
+
+std::uint32_t StretchedPicture::acrossPixel(std::size_t i, int x) const {
+    if (const std::uint32_t* row = acrossRows_[i]) {
+        return row[x];
+    }
+    const Sample& tap = taps_[static_cast<std::size_t>(x)];
+    return mix(sourceRows_[i][tap.first], sourceRows_[i][tap.next], tap.weight);
+}
+
 void StretchedPicture::Make(int first, int end) {
     if (unmade_ == 0) {
         return;
@@ -246,12 +278,12 @@ void StretchedPicture::Make(int first, int end) {
         made_[k] = true;
         --unmade_;
         const Kept& row = kept_[k];
-        const std::uint32_t* a = acrossRows_[static_cast<std::size_t>(row.upper)];
+        const std::uint32_t* a = across(static_cast<std::size_t>(row.upper));
         std::uint32_t* to = rows_.pixels.data() + at;
         if (row.weight == 0) {
             std::memcpy(to, a, rowWords * 4);
         } else {
-            const std::uint32_t* b = acrossRows_[static_cast<std::size_t>(row.lower)];
+            const std::uint32_t* b = across(static_cast<std::size_t>(row.lower));
             for (std::size_t x = 0; x < rowWords; ++x) {
                 to[x] = mix(a[x], b[x], row.weight);
             }
@@ -262,6 +294,27 @@ void StretchedPicture::Make(int first, int end) {
     }
 }
 
+std::size_t StretchedPicture::sameOpacityAsNeighbour(
+    std::size_t row, const std::vector<std::pair<int, int>>& runs) const {
+    // Rows opaque in the same columns have the same run across: a panel's rows between its
+    // corners differ in colour, not in where they are opaque.
+    const std::uint32_t* a = sourceRows_[row];
+    for (const std::size_t other : {row - 1, row + 1}) {
+        if (other >= runs.size() || runs[other].first < 0) {
+            continue;
+        }
+        const std::uint32_t* b = sourceRows_[other];
+        bool same = true;
+        for (int x = 0; x < sourceWidth_ && same; ++x) {
+            same = ((a[x] >> 24) == 0xFF) == ((b[x] >> 24) == 0xFF);
+        }
+        if (same) {
+            return other;
+        }
+    }
+    return SIZE_MAX;
+}
+
 PixelRect StretchedPicture::OpaqueCore() const {
     // A row mixed from two others with some of each is opaque exactly where both are, so each
     // row's run is found from the rows it is made of, stretched across, and none is made.
@@ -270,9 +323,26 @@ PixelRect StretchedPicture::OpaqueCore() const {
     auto runAcross = [&](int i, int& left, int& right) {
         auto& [l, r] = runs[static_cast<std::size_t>(i)];
         if (l < 0) {
-            const ConstPixelRows row{acrossRows_[static_cast<std::size_t>(i)], rows_.width, 1,
-                                     rows_.width};
-            opaqueRun(row, 0, l, r);
+            const std::size_t row = static_cast<std::size_t>(i);
+            if (const std::uint32_t* made = acrossRows_[row]) {
+                opaqueRunOf(
+                    rows_.width, [made](int x) { return (made[x] >> 24) == 0xFF; }, l, r);
+            } else if (const std::size_t like = sameOpacityAsNeighbour(row, runs);
+                       like != SIZE_MAX) {
+                l = runs[like].first;
+                r = runs[like].second;
+            } else {
+                // Two pixels mixed with some of each are opaque exactly when both are.
+                const std::uint32_t* from = sourceRows_[row];
+                opaqueRunOf(
+                    rows_.width,
+                    [&](int x) {
+                        const Sample& tap = taps_[static_cast<std::size_t>(x)];
+                        return (from[tap.first] >> 24) == 0xFF &&
+                               (tap.weight == 0 || (from[tap.next] >> 24) == 0xFF);
+                    },
+                    l, r);
+            }
         }
         left = l;
         right = r;
@@ -300,7 +370,19 @@ PixelRect StretchedPicture::DrawnBounds() const {
     const std::size_t rowWords = static_cast<std::size_t>(rows_.width);
     std::vector<PixelRect> across(acrossRows_.size());
     for (std::size_t i = 0; i < acrossRows_.size(); ++i) {
-        across[i] = platform::DrawnBounds({acrossRows_[i], rows_.width, 1, rows_.width});
+        // Looked for from each end, so a row is seldom worked out whole.
+        auto clear = [&](int x) { return (acrossPixel(i, x) >> 24) == 0; };
+        int first = 0;
+        while (first < rows_.width && clear(first)) {
+            ++first;
+        }
+        if (first < rows_.width) {
+            int last = rows_.width - 1;
+            while (clear(last)) {
+                --last;
+            }
+            across[i] = {first, 0, last - first + 1, 1};
+        }
     }
     int left = rows_.width, right = -1, top = -1, bottom = -1;
     for (int y = 0; y < rows_.height; ++y) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/sdl/PixelRect.h"
@@ -66,8 +67,9 @@ struct SharedRows {
 
 // A picture stretched smoothly to a size, its equal rows kept once, each row made only when it
 // is first asked for: of a panel stretched behind the whole screen, mostly outside the view,
-// only what shows is ever made. Its distinct source rows are stretched across at once, so the
-// source may go.
+// only what shows is ever made. A source that stays has its distinct rows stretched across as
+// rows that need them are made; otherwise they are stretched across at once, so the source may
+// go.
 class StretchedPicture {
 public:
     StretchedPicture() = default;
@@ -95,9 +97,27 @@ private:
         int upper, lower;
         std::uint32_t weight;
     };
+    // Where a pixel across the width samples its source row (as the rows do down the height).
+    struct Sample {
+        int first, next;
+        std::uint32_t weight;
+    };
+    // Distinct row `i` stretched across, made now if it was not.
+    const std::uint32_t* across(std::size_t i) const;
+    // A distinct row next to `row` whose run is in `runs` and whose source is opaque where
+    // `row`'s is, or SIZE_MAX.
+    [[nodiscard]] std::size_t sameOpacityAsNeighbour(
+        std::size_t row, const std::vector<std::pair<int, int>>& runs) const;
+    // Pixel `x` of distinct row `i` stretched across, as that row has it, without making it.
+    [[nodiscard]] std::uint32_t acrossPixel(std::size_t i, int x) const;
+
     SharedRows rows_;
-    std::vector<std::uint32_t> across_;  // each distinct source row stretched across, when made
-    std::vector<const std::uint32_t*> acrossRows_;  // where each of them is
+    std::vector<Sample> taps_;
+    // Each distinct source row stretched across, where it is once made (null before).
+    mutable std::vector<std::uint32_t, Unset<std::uint32_t>> across_;
+    mutable std::vector<const std::uint32_t*> acrossRows_;
+    std::vector<const std::uint32_t*> sourceRows_;  // each distinct source row, while it stays
+    int sourceWidth_ = 0;
     std::vector<Kept> kept_;
     std::vector<bool> made_;
     std::size_t unmade_ = 0;  // once none, a picture drawn on every frame looks at no row
