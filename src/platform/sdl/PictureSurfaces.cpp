@@ -294,25 +294,49 @@ void StretchedPicture::Make(int first, int end) {
     }
 }
 
-std::size_t StretchedPicture::sameOpacityAsNeighbour(
-    std::size_t row, const std::vector<std::pair<int, int>>& runs) const {
-    // Rows opaque in the same columns have the same run across: a panel's rows between its
-    // corners differ in colour, not in where they are opaque.
-    const std::uint32_t* a = sourceRows_[row];
-    for (const std::size_t other : {row - 1, row + 1}) {
-        if (other >= runs.size() || runs[other].first < 0) {
-            continue;
-        }
-        const std::uint32_t* b = sourceRows_[other];
-        bool same = true;
-        for (int x = 0; x < sourceWidth_ && same; ++x) {
-            same = ((a[x] >> 24) == 0xFF) == ((b[x] >> 24) == 0xFF);
-        }
-        if (same) {
-            return other;
-        }
+void StretchedPicture::runFromSource(std::size_t row, int& left, int& right) const {
+    // Two pixels mixed with some of each are opaque exactly when both are.
+    const std::uint32_t* from = sourceRows_[row];
+    auto opaqueAt = [from](int x) { return (from[x] >> 24) == 0xFF; };
+    auto opaque = [&](int x) {
+        const Sample& tap = taps_[static_cast<std::size_t>(x)];
+        return opaqueAt(tap.first) && (tap.weight == 0 || opaqueAt(tap.next));
+    };
+    const int middle = rows_.width / 2;
+    if (!opaque(middle)) {
+        left = 1;
+        right = 0;
+        return;
     }
-    return SIZE_MAX;
+    // The source's own run through what the middle samples: the pixels across that sample only
+    // inside it lie together (the samples move one way) and are opaque, so only its ends are
+    // looked at pixel by pixel.
+    int low = taps_[static_cast<std::size_t>(middle)].first;
+    int high = low;
+    while (low > 0 && opaqueAt(low - 1)) {
+        --low;
+    }
+    while (high + 1 < sourceWidth_ && opaqueAt(high + 1)) {
+        ++high;
+    }
+    left = static_cast<int>(
+        std::partition_point(taps_.begin(), taps_.end(),
+                             [low](const Sample& tap) { return tap.first < low; }) -
+        taps_.begin());
+    right = static_cast<int>(
+                std::partition_point(taps_.begin(), taps_.end(),
+                                     [high](const Sample& tap) { return tap.next <= high; }) -
+                taps_.begin()) -
+            1;
+    if (left > middle || right < middle) {
+        left = right = middle;  // the middle's second sample, weighed for nothing, is not opaque
+    }
+    while (left > 0 && opaque(left - 1)) {
+        --left;
+    }
+    while (right + 1 < rows_.width && opaque(right + 1)) {
+        ++right;
+    }
 }
 
 PixelRect StretchedPicture::OpaqueCore() const {
@@ -327,21 +351,8 @@ PixelRect StretchedPicture::OpaqueCore() const {
             if (const std::uint32_t* made = acrossRows_[row]) {
                 opaqueRunOf(
                     rows_.width, [made](int x) { return (made[x] >> 24) == 0xFF; }, l, r);
-            } else if (const std::size_t like = sameOpacityAsNeighbour(row, runs);
-                       like != SIZE_MAX) {
-                l = runs[like].first;
-                r = runs[like].second;
             } else {
-                // Two pixels mixed with some of each are opaque exactly when both are.
-                const std::uint32_t* from = sourceRows_[row];
-                opaqueRunOf(
-                    rows_.width,
-                    [&](int x) {
-                        const Sample& tap = taps_[static_cast<std::size_t>(x)];
-                        return (from[tap.first] >> 24) == 0xFF &&
-                               (tap.weight == 0 || (from[tap.next] >> 24) == 0xFF);
-                    },
-                    l, r);
+                runFromSource(row, l, r);
             }
         }
         left = l;

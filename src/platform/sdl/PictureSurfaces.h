@@ -4,7 +4,6 @@
 #include <memory>
 #include <new>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/sdl/PixelRect.h"
@@ -104,10 +103,9 @@ private:
     };
     // Distinct row `i` stretched across, made now if it was not.
     const std::uint32_t* across(std::size_t i) const;
-    // A distinct row next to `row` whose run is in `runs` and whose source is opaque where
-    // `row`'s is, or SIZE_MAX.
-    [[nodiscard]] std::size_t sameOpacityAsNeighbour(
-        std::size_t row, const std::vector<std::pair<int, int>>& runs) const;
+    // The opaque run through the middle of distinct row `row` stretched across, found from its
+    // source row without stretching it.
+    void runFromSource(std::size_t row, int& left, int& right) const;
     // Pixel `x` of distinct row `i` stretched across, as that row has it, without making it.
     [[nodiscard]] std::uint32_t acrossPixel(std::size_t i, int x) const;
 

@@ -172,11 +172,12 @@ const SdlTexts::Rendered::Scaled* SdlTexts::ScaledPixels(const Rendered& text, i
             return &copy;
         }
     }
-    Rendered::Scaled copy{width,
-                          height,
-                          std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height),
-                          frame_,
-                          {}};
+    Rendered::Scaled copy{
+        width,
+        height,
+        decltype(Rendered::Scaled::pixels)(static_cast<std::size_t>(width) * height),
+        frame_,
+        {}};
     // Premultiplied pixels scale as the white text scales, without a fringe.
     SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<std::uint32_t*>(text.premultiplied.data()), text.width, text.height, 32,

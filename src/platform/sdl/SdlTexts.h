@@ -9,6 +9,7 @@
 
 #include "platform/TextLabel.h"
 #include "platform/sdl/FontFace.h"
+#include "platform/sdl/PictureSurfaces.h"
 #include "platform/sdl/PixelRect.h"
 
 struct SDL_Renderer;
@@ -50,7 +51,7 @@ public:
         // at: made once, not scaled again on every frame it is drawn.
         struct Scaled {
             int width = 0, height = 0;
-            std::vector<std::uint32_t> pixels;
+            std::vector<std::uint32_t, Unset<std::uint32_t>> pixels;  // every one scaled
             std::uint64_t lastUsed = 0;
             PixelRect drawn;  // as the text's own
         };

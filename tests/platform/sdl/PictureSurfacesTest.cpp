@@ -185,7 +185,8 @@ TEST(PictureSurfacesTest, RowsMadeAsTheyAreDrawnAreTheWholeStretchsRows) {
     struct Size {
         int width, height;
     };
-    for (const Size size : {Size{72, 400}, Size{200, 30}, Size{24, 24}, Size{24, 90}, Size{5, 7}}) {
+    for (const Size size :
+         {Size{72, 400}, Size{200, 30}, Size{24, 24}, Size{24, 90}, Size{17, 40}, Size{5, 7}}) {
         for (const bool sourceStays : {false, true}) {
             SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height) +
                          (sourceStays ? ", read where it is" : ""));
