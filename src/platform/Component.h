@@ -40,6 +40,7 @@ protected:
     friend class Scene;
     friend class SceneObject;
     friend class DrawList;
+    friend class DrawerPlaceNotes;
 
     // Once, right after creation (after a template's recipe has wired the object).
     virtual void Awake() {}
@@ -57,7 +58,16 @@ protected:
     virtual void OnDestroy() {}
 
 private:
+    // What the drawing last made of a drawer's place in its look, and from what: a drawer
+    // whose object stands where it stood is not worked out again.
+    struct PlaceNote {
+        std::uint64_t placed = 0;  // the version of its object's place
+        int sortingOrder = 0;
+        std::uint64_t look = 0;  // the look's mix of the place and the order
+    };
+
     SceneObject* owner_ = nullptr;
+    mutable PlaceNote placeNote_;
     std::uint64_t order_ = 0;
     std::size_t slot_ = 0;      // index in the scene's list of components
     std::size_t drawSlot_ = 0;  // index in the scene's draw list, for a drawer

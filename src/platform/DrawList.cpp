@@ -65,6 +65,7 @@ constexpr std::size_t kMostOutOfPlace = 32;
 void DrawList::Add(Component& drawer) {
     drawer.drawSlot_ = all_.size();
     all_.push_back({{drawer.drawKind(), &drawer, 0, 0, drawer.order_}, false});
+    moved_ = true;
 }
 
 void DrawList::Remove(Component& drawer) {
@@ -90,6 +91,11 @@ void DrawList::sweep() {
 }
 
 void DrawList::reorder() {
+    // In order since the last refresh, and no drawer came or took another depth or order.
+    if (!moved_) {
+        return;
+    }
+    moved_ = false;
     std::size_t outOfPlace = 0;
     auto before = [](const Entry& a, const Entry& b) { return drawnBefore(a.item, b.item); };
     for (std::size_t i = 1; i < all_.size() && outOfPlace <= kMostOutOfPlace; ++i) {
@@ -139,8 +145,10 @@ const std::vector<DrawItem>& DrawList::Refresh(bool everything) {
             entry.asleep = true;
             continue;
         }
+        const int sortingOrder = sortingOrderOf(c);
+        moved_ = moved_ || depth != entry.item.depth || sortingOrder != entry.item.sortingOrder;
         entry.item.depth = depth;
-        entry.item.sortingOrder = sortingOrderOf(c);
+        entry.item.sortingOrder = sortingOrder;
         entry.shown = entry.item.kind != DrawKind::Particles ||
                       !static_cast<const ParticleEmitter&>(c).Particles().empty();
     }

@@ -58,6 +58,7 @@ private:
     std::vector<DrawItem> shown_;
     std::size_t removed_ = 0;  // places of destroyed drawers, left until the next refresh
     bool rewalk_ = false;
+    bool moved_ = false;  // a drawer came, or one's depth or sorting order changed
     std::uint64_t frame_ = 1;
 };
 

@@ -11,18 +11,31 @@
 
 namespace platform {
 
+// Each drawer's note of the look's mix of its place, kept with the drawer.
+class DrawerPlaceNotes {
+public:
+    static Component::PlaceNote& Of(const Component& drawer) { return drawer.placeNote_; }
+};
+
 namespace {
 
-// Which drawer it is and where it stands in the drawing order.
+// Which drawer it is and where it stands in the drawing order. Most drawers stand still from
+// one frame to the next (the board's tiles, the panels' pieces): their object's place keeps
+// its version, and the mix made of it last time is taken again.
 Fingerprint drawerLook(const DrawItem& item) {
-    Fingerprint f;
     const SceneObject& object = item.component->gameObject();
     const SceneObject::Placed& placed = object.scene().PlacedForDrawing(object);
+    auto& note = DrawerPlaceNotes::Of(*item.component);
+    if (note.placed == placed.version && note.sortingOrder == item.sortingOrder) {
+        return Fingerprint(note.look);
+    }
+    Fingerprint f;
     f.Add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(item.component)));
     f.Add(static_cast<std::uint64_t>(static_cast<std::int64_t>(item.sortingOrder)));
     f.Add(placed.position);
     f.Add(placed.scale);
     f.AddPlace(placed.rotation);
+    note = {placed.version, item.sortingOrder, f.Value()};
     return f;
 }
 

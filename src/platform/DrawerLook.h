@@ -16,6 +16,10 @@ struct DrawItem;
 // Mixes everything that decides how the drawers look into one number.
 class Fingerprint {
 public:
+    Fingerprint() = default;
+    // Goes on from a mix made before, as if what went into it were added again.
+    explicit Fingerprint(std::uint64_t mixed) : hash_(mixed) {}
+
     void Add(float v) {
         std::uint32_t bits = 0;
         std::memcpy(&bits, &v, sizeof bits);

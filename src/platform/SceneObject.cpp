@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/Scene.h"
 
@@ -121,8 +123,21 @@ const SceneObject::Placed& SceneObject::PlacedFor(std::uint64_t frame) const {
     if (placedFrame_ == frame) {
         return placed_;
     }
+    placedFrame_ = frame;
+    static const Placed world{};
+    const Placed& up = parent_ != nullptr ? parent_->PlacedFor(frame) : world;
+    // Compared bit for bit: a transform set to what it was (or a -0 for a 0) may as well be
+    // worked out again, but one that changed must never be taken for the same.
+    // A parent's place has a version no other place has, so a new parent is a new version too.
+    const PlacedFrom from{localPosition, localScale, localRotation, up.version};
+    constexpr std::size_t kTransformBytes = offsetof(PlacedFrom, rotation) + sizeof(float);
+    static_assert(kTransformBytes == 7 * sizeof(float));  // no padding among the floats
+    if (placed_.version != 0 && std::memcmp(&from, &placedFrom_, kTransformBytes) == 0 &&
+        from.parentVersion == placedFrom_.parentVersion) {
+        return placed_;
+    }
+    placedFrom_ = from;
     Placed p;
-    const Placed up = parent_ != nullptr ? parent_->PlacedFor(frame) : Placed{};
     p.position = {up.xx * localPosition.x + up.xy * localPosition.y + up.position.x,
                   up.yx * localPosition.x + up.yy * localPosition.y + up.position.y,
                   localPosition.z * up.scale.z + up.position.z};
@@ -139,8 +154,9 @@ const SceneObject::Placed& SceneObject::PlacedFor(std::uint64_t frame) const {
     p.xy = (up.xy * c - up.xx * s) * localScale.y;
     p.yx = (up.yx * c + up.yy * s) * localScale.x;
     p.yy = (up.yy * c - up.yx * s) * localScale.y;
+    static std::uint64_t versions = 0;
+    p.version = ++versions;
     placed_ = p;
-    placedFrame_ = frame;
     return placed_;
 }
 

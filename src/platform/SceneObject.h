@@ -53,12 +53,15 @@ public:
     // Where the object stands in the world as drawing sees it: the world position, scale and
     // rotation, and the turn and stretch of its x and y into the world's. Worked out once for
     // each `frame` (a number that changes whenever transforms may have), from its parent's, so
-    // that the drawers of one frame share the work of their common parents.
+    // that the drawers of one frame share the work of their common parents; and worked out
+    // again only when its own transform, its parent or where the parent stands changed.
     struct Placed {
         Vec3 position;
         Vec3 scale{1, 1, 1};
         float rotation = 0;
         float xx = 1, xy = 0, yx = 0, yy = 1;  // x' = xx x + xy y, y' = yx x + yy y
+        // A number no other place worked out in this run has: the same number, the same place.
+        std::uint64_t version = 0;
     };
     [[nodiscard]] const Placed& PlacedFor(std::uint64_t frame) const;
 
@@ -99,7 +102,15 @@ private:
     SceneObject* parent_ = nullptr;
     Children children_;
     Components components_;
+    // What the place was worked out from: the transform as it was, and the parent's place.
+    struct PlacedFrom {
+        Vec3 position;
+        Vec3 scale;
+        float rotation = 0;
+        std::uint64_t parentVersion = 0;  // 0 for a root
+    };
     mutable Placed placed_;
+    mutable PlacedFrom placedFrom_;
     mutable std::uint64_t placedFrame_ = 0;
     bool active_ = true;
     bool destroyPending_ = false;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Backend.h"
@@ -293,6 +296,30 @@ TEST_F(SceneFixture, ThePlaceDrawingSeesIsTheWorldTransformsAndFollowsTheNextFra
     EXPECT_NE(leaf.PlacedFor(2).position, before);
     for (const SceneObject* object : {&leaf, &middle, &top}) {
         expectPlaced(*object, object->PlacedFor(2));
+    }
+    // A place is worked out again only when something it comes from changed: each change
+    // below, however far up or however it is made, is followed on the next frame.
+    SceneObject& other = scene.CreateObject("other");
+    other.localPosition = {-3, 4, 0};
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"the top stretched", [&] { top.localScale.y = 2; }},
+        {"the top turned back to none", [&] { top.localRotation = 0; }},
+        {"the middle's depth", [&] { middle.localPosition.z = 4; }},
+        {"the leaf under another parent, its own transform kept", [&] { leaf.SetParent(&other); }},
+        {"that parent moved", [&] { other.localPosition.y = -1; }},
+        {"the leaf back under the middle", [&] { leaf.SetParent(&middle); }},
+        {"the leaf made a root", [&] { leaf.SetParent(nullptr); }},
+        {"set to what it was", [&] { leaf.localScale = leaf.localScale; }},
+    };
+    std::uint64_t frame = 2;
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        (void)leaf.PlacedFor(frame);  // worked out before the change
+        change();
+        ++frame;
+        for (const SceneObject* object : {&leaf, &middle, &top, &other}) {
+            expectPlaced(*object, object->PlacedFor(frame));
+        }
     }
 }
 

@@ -12,6 +12,8 @@ constexpr long kWholeShareNumerator = 3;
 constexpr long kWholeShareDenominator = 5;
 // A few regions at most: each one costs a pass over every drawer.
 constexpr std::size_t kMostRegions = 16;
+// How far on in either frame's list a drawer is looked for past ones that came or went.
+constexpr std::size_t kLookAhead = 8;
 
 bool byLook(const DrawnLook& a, const DrawnLook& b) {
     return a.look < b.look;
@@ -79,29 +81,35 @@ private:
             absorb(r);
             return;
         }
-        // Only what no region holds yet is added: the parts outside one it overlaps are
-        // placed in its stead.
-        for (const PixelRect& region : regions_) {
-            if (region.Contains(r)) {
-                return;
-            }
-            if (region.Overlaps(r)) {
-                outside(r, region, [&](const PixelRect& piece) { pending_.push_back(piece); });
-                return;
-            }
-        }
-        // Apart from every region: it joins the nearest where that wastes next to nothing and
-        // the two together reach no other.
+        // One pass over the regions: the first that overlaps the place stops it (only what no
+        // region holds yet is added, so the parts outside it are placed in its stead); until
+        // then the one it would join wasting least is kept in view. Neither the place nor any
+        // region is ever empty, so the plain comparisons serve.
+        const int left = r.x, top = r.y, right = r.Right(), bottom = r.Bottom();
+        const long area = static_cast<long>(r.w) * r.h;
         std::size_t best = regions_.size();
         long least = kFreeWaste + 1;
         for (std::size_t i = 0; i < regions_.size(); ++i) {
+            const PixelRect& region = regions_[i];
+            const int rRight = region.Right(), rBottom = region.Bottom();
+            if (region.x < right && left < rRight && region.y < bottom && top < rBottom) {
+                if (region.x <= left && region.y <= top && right <= rRight && bottom <= rBottom) {
+                    return;
+                }
+                outside(r, region, [&](const PixelRect& piece) { pending_.push_back(piece); });
+                return;
+            }
             // Apart, so nothing of the two is counted twice.
-            if (const long w = regions_[i].Union(r).Area() - regions_[i].Area() - r.Area();
-                w < least) {
+            const long joined =
+                static_cast<long>(std::max(right, rRight) - std::min(left, region.x)) *
+                (std::max(bottom, rBottom) - std::min(top, region.y));
+            if (const long w = joined - static_cast<long>(region.w) * region.h - area; w < least) {
                 least = w;
                 best = i;
             }
         }
+        // Apart from every region: it joins the nearest where that wastes next to nothing and
+        // the two together reach no other.
         if (best < regions_.size()) {
             const PixelRect joined = regions_[best].Union(r);
             bool alone = true;
@@ -295,25 +303,47 @@ bool PlanRedraw(const std::vector<DrawnLook>& before, const std::vector<DrawnLoo
         }
     };
     // Looks found in both frames are unchanged drawers; the rest changed, came or went.
-    // Most drawers stand where they stood in the list, so those are passed over in one walk
-    // and only the rest are sorted to be told apart.
+    // Most drawers stand where they stood in the list, or a few places on where some came or
+    // went before them: those are passed over in one walk and only the rest are sorted to be
+    // told apart.
     static thread_local std::vector<DrawnLook> was, is, gone, came;
     was.clear();
     is.clear();
     gone.clear();
     came.clear();
-    const std::size_t both = std::min(before.size(), now.size());
-    for (std::size_t k = 0; k < both; ++k) {
-        if (before[k].look != now[k].look) {
-            was.push_back(before[k]);
-            is.push_back(now[k]);
+    std::size_t i = 0, j = 0;
+    while (i < before.size() && j < now.size()) {
+        if (before[i].look == now[j].look) {
+            ++i;
+            ++j;
+            continue;
+        }
+        std::size_t skip = 1;
+        for (; skip <= kLookAhead; ++skip) {
+            if (j + skip < now.size() && now[j + skip].look == before[i].look) {
+                is.insert(is.end(), now.begin() + static_cast<std::ptrdiff_t>(j),
+                          now.begin() + static_cast<std::ptrdiff_t>(j + skip));
+                j += skip;
+                break;
+            }
+            if (i + skip < before.size() && before[i + skip].look == now[j].look) {
+                was.insert(was.end(), before.begin() + static_cast<std::ptrdiff_t>(i),
+                           before.begin() + static_cast<std::ptrdiff_t>(i + skip));
+                i += skip;
+                break;
+            }
+        }
+        if (skip > kLookAhead) {
+            was.push_back(before[i++]);
+            is.push_back(now[j++]);
         }
     }
-    was.insert(was.end(), before.begin() + static_cast<std::ptrdiff_t>(both), before.end());
-    is.insert(is.end(), now.begin() + static_cast<std::ptrdiff_t>(both), now.end());
+    was.insert(was.end(), before.begin() + static_cast<std::ptrdiff_t>(i), before.end());
+    is.insert(is.end(), now.begin() + static_cast<std::ptrdiff_t>(j), now.end());
     std::sort(was.begin(), was.end(), byLook);
     std::sort(is.begin(), is.end(), byLook);
-    std::size_t i = 0, j = 0;
+    i = 0;
+    j = 0;
     while (i < was.size() || j < is.size()) {
         if (j == is.size() || (i < was.size() && was[i].look < is[j].look)) {
             gone.push_back(was[i++]);

@@ -96,6 +96,10 @@ TEST_F(SdlBackendTest, WhatAFrameTakesOverFromTheOneBeforeIsDrawnAsTheWholeFrame
         return &drawer;
     };
     SpriteDrawer* box = sprite("box", {-2, 3, 2}, {1, 1}, {1, 1, 1, 1}, nullptr);
+    // At the box's depth and over it by its sorting order, so that only the order decides
+    // which of the two shows where they overlap.
+    SpriteDrawer* over = sprite("over", {-1.8f, 3.2f, 2}, {1, 1}, {0.1f, 0.6f, 0.9f, 1}, nullptr);
+    over->sortingOrder = 1;
     SpriteDrawer* holder =
         sprite("holder", {2, 3, 2}, {1.5f, 1.5f}, {0.4f, 0.8f, 0.4f, 1}, nullptr);
     SpriteDrawer* child =
@@ -133,6 +137,7 @@ TEST_F(SdlBackendTest, WhatAFrameTakesOverFromTheOneBeforeIsDrawnAsTheWholeFrame
         {"see-through", [&] { box->color.a = 0.4f; }},
         {"invisible", [&] { box->color.a = 0; }},
         {"visible again", [&] { box->color.a = 1; }},
+        {"drawn under the box by its order alone", [&] { over->sortingOrder = -1; }},
         {"the parent moved", [&] { holder->gameObject().localPosition.x -= 0.5f; }},
         {"the parent grew",
          [&] {
