@@ -30,6 +30,7 @@ struct ItemPlan {
     const SdlTexts::Rendered* text = nullptr;  // a label's rendered text
     // It follows from the drawer's look and the screen alone, not from what covers it.
     bool settled = false;
+    std::uint64_t look = 0;  // the drawer's look it was planned for
 };
 
 // The frame being drawn and the one on screen.

@@ -35,6 +35,28 @@ bool keepable(const DrawItem& item, const ItemPlan& plan) {
            plan.settled;
 }
 
+std::uint64_t laidLook(const DrawItem& item, const ItemPlan& plan) {
+    // A sprite copied from a picture made at its size lays the same pixels wherever it stands
+    // within its pixel: what it is told apart by is the picture, where it is laid and the tint
+    // in bytes, with its place in the drawing order. A tile bobbing by a fraction of a pixel is
+    // then not drawn again.
+    const auto& drawer = static_cast<const SpriteDrawer&>(*item.component);
+    const Tint8 tint = TintBytes(drawer.color);
+    Fingerprint f;
+    f.Add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(item.component)));
+    f.Add(static_cast<std::uint64_t>(static_cast<std::int64_t>(item.sortingOrder)));
+    f.AddPlace(item.depth);
+    f.Add(std::uint64_t{drawer.sprite.id});
+    f.Add(static_cast<std::uint64_t>(plan.picture.canvasWidth) << 32 |
+          static_cast<std::uint32_t>(plan.picture.canvasHeight));
+    f.Add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(plan.x)) << 32 |
+          static_cast<std::uint32_t>(plan.y));
+    f.Add(static_cast<std::uint64_t>(plan.bounds.w) << 32 |
+          static_cast<std::uint32_t>(plan.bounds.h));
+    f.Add(std::uint64_t{tint.r} << 24 | tint.g << 16 | tint.b << 8 | tint.a);
+    return f.Value();
+}
+
 }  // namespace
 
 void SdlBackend::planFrame(const Camera& camera, bool reuse) {
@@ -53,7 +75,7 @@ void SdlBackend::planFrame(const Camera& camera, bool reuse) {
                 continue;
             }
             next = k + 1;
-            if (plan.onScreen[k].look == plan.looks[i].look &&
+            if (plan.onScreenPlans[k].look == plan.looks[i].look &&
                 keepable(plan.items[i], plan.onScreenPlans[k]) &&
                 keptFromBefore(plan.items[i], plan.onScreenPlans[k])) {
                 plan.before[i] = k;
@@ -85,9 +107,13 @@ void SdlBackend::planFrame(const Camera& camera, bool reuse) {
                 hides(static_cast<const SpriteDrawer&>(*plan.items[i].component), item);
             }
         }
+        item.look = plan.looks[i].look;
         if (!item.pieces) {
             plan.looks[i].bounds = item.bounds;
             plan.looks[i].whole = item.whole;
+            if (item.copy && plan.items[i].kind == DrawItem::Kind::Sprite) {
+                plan.looks[i].look = laidLook(plan.items[i], item);
+            }
         }
     }
     plan.onScreenDirect = direct;

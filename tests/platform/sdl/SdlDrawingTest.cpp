@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 #include "platform/Log.h"
@@ -245,6 +246,54 @@ TEST_F(SdlBackendTest, TextIsDrawnInItsColourOnTheSideItsAlignmentSays) {
     EXPECT_GT(inked(rightTop, rightTop + 2 * kUnit, false), 200);
     EXPECT_EQ(inked(rightTop, rightTop + 2 * kUnit, true), 0);
     EXPECT_EQ(inked(kCentreY - kUnit, kCentreY + kUnit, false), 0);
+}
+
+// A sprite copied from a picture made at its size is drawn again only when its pixels change:
+// one that creeps within its pixel, or changes its tint by less than a step of a byte, is not;
+// one that reaches the next pixel, or changes its tint, is, and the frame is the whole frame.
+TEST_F(SdlBackendTest, ASpriteIsDrawnAgainOnlyWhenItsPixelsChange) {
+    SdlBackend& backend = Open();
+    Scene scene;
+    AddSprite(scene, "under", {0.5f, 0, 0.1f}, {0.3f, 0.6f, 0.2f, 1}, {2, 2});
+    SpriteDrawer& sprite = AddSprite(scene, "sprite", {0, 0, 0}, {1, 1, 1, 1}, {1, 1});
+    sprite.sprite = {"halves"};
+    SceneObject& object = sprite.gameObject();
+    Frame(scene);
+    const float pixel = 1.0f / kUnit;
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        bool drawn;
+    } cases[] = {
+        {"a third of a pixel right", [&] { object.localPosition.x = 0.3f * pixel; }, false},
+        {"a whole pixel right", [&] { object.localPosition.x = 1.0f * pixel; }, true},
+        {"a fifth of a pixel down", [&] { object.localPosition.y = -0.2f * pixel; }, false},
+        {"a tint less than a byte off", [&] { sprite.color.r = 0.9995f; }, false},
+        {"a tint a byte off", [&] { sprite.color.r = 0.99f; }, true},
+        {"half see-through", [&] { sprite.color.a = 0.5f; }, true},
+        {"behind what was under it", [&] { object.localPosition.z = 0.2f; }, true},
+    };
+    for (const auto& c : cases) {
+        c.apply();
+        auto shot = Frame(scene);
+        EXPECT_EQ(backend.LastRedrawnShare() > 0, c.drawn) << c.change;
+        std::vector<int> partly, whole;
+        for (int y = 0; y < shot->Height(); ++y) {
+            for (int x = 0; x < shot->Width(); ++x) {
+                const Rgb p = shot->At(x, y);
+                partly.push_back(p.r << 16 | p.g << 8 | p.b);
+            }
+        }
+        backend.RedrawNextFrame();
+        auto redrawn = Frame(scene);
+        for (int y = 0; y < redrawn->Height(); ++y) {
+            for (int x = 0; x < redrawn->Width(); ++x) {
+                const Rgb p = redrawn->At(x, y);
+                whole.push_back(p.r << 16 | p.g << 8 | p.b);
+            }
+        }
+        EXPECT_EQ(partly, whole) << c.change;
+    }
 }
 
 TEST_F(SdlBackendTest, ABarFillsFromTheLeftWithItsChargeLighterBeyond) {
