@@ -328,7 +328,26 @@ void FillPixels(PixelRows frame, const PixelRect& area, std::uint32_t pixel) {
 }
 
 void Premultiply(const std::uint32_t* from, std::uint32_t* to, int count) {
-    for (int i = 0; i < count; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Four at a time, every channel times its alpha on 16-bit lanes; the alpha itself is kept.
+    // A clear pixel comes out all 0 and an opaque one as it was, as one at a time.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    for (; i + 4 <= count; i += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i lo = _mm_unpacklo_epi8(p, zero);
+        const __m128i hi = _mm_unpackhi_epi8(p, zero);
+        const __m128i madeLo = mul255x8(lo, alphas(lo));
+        const __m128i madeHi = mul255x8(hi, alphas(hi));
+        const __m128i keptLo =
+            _mm_or_si128(_mm_and_si128(alphaLanes, lo), _mm_andnot_si128(alphaLanes, madeLo));
+        const __m128i keptHi =
+            _mm_or_si128(_mm_and_si128(alphaLanes, hi), _mm_andnot_si128(alphaLanes, madeHi));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_packus_epi16(keptLo, keptHi));
+    }
+#endif
+    for (; i < count; ++i) {
         const std::uint32_t p = from[i];
         const std::uint32_t a = p >> 24;
         to[i] = a == 0     ? 0

@@ -21,6 +21,41 @@ std::vector<std::uint32_t> picture(int width, int height) {
     return out;
 }
 
+// Every colour at every alpha, in every channel and at every place in a run of pixels (the
+// runs go four at a time, then one by one), premultiplies to its rounded product, the alpha as
+// it was.
+TEST(SoftBlendTest, PremultiplyingRoundsEveryChannelTimesItsAlpha) {
+    std::vector<std::uint32_t> straight;
+    for (std::uint32_t a = 0; a < 256; ++a) {
+        for (std::uint32_t c = 0; c < 256; ++c) {
+            straight.push_back(a << 24 | c << 16 | (255 - c) << 8 | (c * 7 % 256));
+        }
+    }
+    auto expected = [](std::uint32_t p) {
+        const std::uint32_t a = p >> 24;
+        auto times = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+        return a << 24 | times((p >> 16) & 0xFF) << 16 | times((p >> 8) & 0xFF) << 8 |
+               times(p & 0xFF);
+    };
+    for (const int skip : {0, 1, 2, 3}) {
+        const int count = static_cast<int>(straight.size()) - skip - 2;
+        std::vector<std::uint32_t> out(straight.size(), 0xDEADBEEFu);
+        Premultiply(straight.data() + skip, out.data() + skip, count);
+        for (int i = 0; i < static_cast<int>(out.size()); ++i) {
+            const std::uint32_t want = i >= skip && i < skip + count
+                                           ? expected(straight[static_cast<std::size_t>(i)])
+                                           : 0xDEADBEEFu;
+            ASSERT_EQ(out[static_cast<std::size_t>(i)], want) << "pixel " << i << ", from " << skip;
+        }
+    }
+    // In place, as pictures are made.
+    std::vector<std::uint32_t> same = straight;
+    Premultiply(same.data(), same.data(), static_cast<int>(same.size()));
+    for (std::size_t i = 0; i < same.size(); ++i) {
+        ASSERT_EQ(same[i], expected(straight[i])) << "pixel " << i;
+    }
+}
+
 std::vector<std::uint32_t> paper(int width, int height) {
     return std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, 0xFFFAF0DEu);
 }
