@@ -122,6 +122,7 @@ void DrawList::reorder() {
 
 const std::vector<DrawItem>& DrawList::Refresh(bool everything) {
     ++frame_;
+    afresh_ = everything;
     if (removed_ > 0) {
         sweep();
     }
@@ -140,10 +141,19 @@ const std::vector<DrawItem>& DrawList::Refresh(bool everything) {
         if (!c.enabled) {
             continue;
         }
-        float depth = 0;
-        if (!shownAt(c.gameObject(), depth)) {
-            entry.asleep = true;
-            continue;
+        // Most drawers stand as they stood, under the objects active then: their depth is
+        // known without walking up their parents.
+        const SceneObject& object = c.gameObject();
+        float depth = entry.item.depth;
+        if (everything || entry.hierarchy != hierarchy_ ||
+            entry.placed != object.PlacedFor(frame_, afresh_).version) {
+            if (!shownAt(object, depth)) {
+                entry.asleep = true;
+                entry.hierarchy = 0;
+                continue;
+            }
+            entry.hierarchy = hierarchy_;
+            entry.placed = object.PlacedFor(frame_, afresh_).version;
         }
         const int sortingOrder = sortingOrderOf(c);
         moved_ = moved_ || depth != entry.item.depth || sortingOrder != entry.item.sortingOrder;

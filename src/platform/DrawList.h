@@ -31,7 +31,12 @@ public:
     void Remove(Component& drawer);
     // An object was activated or moved to another parent: drawers under an inactive object may
     // show again.
-    void Shown() { rewalk_ = true; }
+    void Shown() {
+        rewalk_ = true;
+        ++hierarchy_;
+    }
+    // An object was deactivated: drawers under it that showed may not.
+    void Hidden() { ++hierarchy_; }
 
     // The live, active and enabled drawers (and emitters with particles) in drawing order. The
     // order of the last call is the starting point, so a frame in which little moved in depth
@@ -42,6 +47,9 @@ public:
     // Changes with every refresh: the objects' places worked out for drawing are those of one
     // refresh (SceneObject::PlacedFor), as nothing moves between a refresh and the drawing.
     [[nodiscard]] std::uint64_t Frame() const { return frame_; }
+    // The last refresh looked at every drawer: the places of its frame are worked out anew,
+    // none taken over from the frame before.
+    [[nodiscard]] bool Afresh() const { return afresh_; }
     // Places held, those of drawers destroyed since the last sweep too.
     [[nodiscard]] std::size_t Held() const { return all_.size(); }
 
@@ -53,12 +61,20 @@ private:
         DrawItem item;
         bool shown = false;
         bool asleep = false;  // its object or one above it was inactive when last looked at
+        // Found active in the hierarchy at its depth, with the objects activated, deactivated
+        // and moved as they were at this count and its object's place at this version: while
+        // both hold, it is so still.
+        std::uint64_t hierarchy = 0;
+        std::uint64_t placed = 0;
     };
     std::vector<Entry> all_;  // every drawer, hidden ones too, in the last order found
     std::vector<DrawItem> shown_;
     std::size_t removed_ = 0;  // places of destroyed drawers, left until the next refresh
     bool rewalk_ = false;
     bool moved_ = false;  // a drawer came, or one's depth or sorting order changed
+    // Counts the objects activated, deactivated and moved to another parent.
+    std::uint64_t hierarchy_ = 1;
+    bool afresh_ = false;
     std::uint64_t frame_ = 1;
 };
 

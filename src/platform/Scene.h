@@ -122,7 +122,7 @@ public:
     [[nodiscard]] std::size_t DrawerCount() const { return drawList_.Size(); }
     // Where an object stands as the drawing of the last DrawOrder sees it.
     [[nodiscard]] const SceneObject::Placed& PlacedForDrawing(const SceneObject& object) const {
-        return object.PlacedFor(drawList_.Frame());
+        return object.PlacedFor(drawList_.Frame(), drawList_.Afresh());
     }
 
     Time time;
@@ -154,6 +154,7 @@ private:
     void runStarts(std::uint64_t createdBefore);
     void mergeWoken(std::size_t from, std::uint64_t after);
     void objectShown(SceneObject& object);
+    void objectHidden() { drawList_.Hidden(); }
     void wakeShown();
     void wakeTree(SceneObject& object);
     void addStepper(Component& component);

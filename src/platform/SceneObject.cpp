@@ -41,9 +41,12 @@ bool SceneObject::activeInHierarchy() const {
 
 void SceneObject::SetActive(bool active) {
     const bool activated = active && !active_;
+    const bool deactivated = !active && active_;
     active_ = active;
     if (activated) {
         scene_->objectShown(*this);
+    } else if (deactivated) {
+        scene_->objectHidden();
     }
 }
 
@@ -119,20 +122,20 @@ float SceneObject::worldRotation() const {
     return r;
 }
 
-const SceneObject::Placed& SceneObject::PlacedFor(std::uint64_t frame) const {
+const SceneObject::Placed& SceneObject::PlacedFor(std::uint64_t frame, bool afresh) const {
     if (placedFrame_ == frame) {
         return placed_;
     }
     placedFrame_ = frame;
     static const Placed world{};
-    const Placed& up = parent_ != nullptr ? parent_->PlacedFor(frame) : world;
+    const Placed& up = parent_ != nullptr ? parent_->PlacedFor(frame, afresh) : world;
     // Compared bit for bit: a transform set to what it was (or a -0 for a 0) may as well be
     // worked out again, but one that changed must never be taken for the same.
     // A parent's place has a version no other place has, so a new parent is a new version too.
     const PlacedFrom from{localPosition, localScale, localRotation, up.version};
     constexpr std::size_t kTransformBytes = offsetof(PlacedFrom, rotation) + sizeof(float);
     static_assert(kTransformBytes == 7 * sizeof(float));  // no padding among the floats
-    if (placed_.version != 0 && std::memcmp(&from, &placedFrom_, kTransformBytes) == 0 &&
+    if (!afresh && placed_.version != 0 && std::memcmp(&from, &placedFrom_, kTransformBytes) == 0 &&
         from.parentVersion == placedFrom_.parentVersion) {
         return placed_;
     }

@@ -63,7 +63,9 @@ public:
         // A number no other place worked out in this run has: the same number, the same place.
         std::uint64_t version = 0;
     };
-    [[nodiscard]] const Placed& PlacedFor(std::uint64_t frame) const;
+    // `afresh`: worked out for this frame whatever the frame before found (a frame drawn anew
+    // takes nothing over from it).
+    [[nodiscard]] const Placed& PlacedFor(std::uint64_t frame, bool afresh = false) const;
 
     template <class T, class... Args>
     T& AddComponent(Args&&... args);

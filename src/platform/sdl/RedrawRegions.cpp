@@ -237,11 +237,24 @@ private:
         regions_.pop_back();
     }
 
+    // Room for the work, kept from one frame's plan to the next so that planning allocates
+    // nothing once the first frames have grown it.
+    struct Room {
+        std::vector<PixelRect> pending;
+        std::vector<long> wastes;
+        std::vector<char> alive;
+        std::vector<std::size_t> partner;
+    };
+    static Room& room() {
+        static thread_local Room kept;
+        return kept;
+    }
+
     std::vector<PixelRect>& regions_;
-    std::vector<PixelRect> pending_;
-    std::vector<long> wastes_;
-    std::vector<char> alive_;
-    std::vector<std::size_t> partner_;
+    std::vector<PixelRect>& pending_ = room().pending;
+    std::vector<long>& wastes_ = room().wastes;
+    std::vector<char>& alive_ = room().alive;
+    std::vector<std::size_t>& partner_ = room().partner;
 };
 
 }  // namespace
