@@ -4,6 +4,8 @@
 //
 //   BERRYKEEP_SITE=build-web/site BERRYKEEP_TEST_OUTPUT=out node tests/web/first_frame.test.mjs
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
 import { test } from 'node:test';
 import { atFirstFrame, gameRunning, phone, seedStorage, site, useChromiumOnSite } from './chromium_suite.mjs';
 import { startSite } from './site_server.mjs';
@@ -62,4 +64,30 @@ test('a start screen picture missing from the site is drawn as a box and the gam
   assert.equal(JSON.parse(await page.evaluate(() => window.berrykeep_dump())).screen, 'start');
   assert.ok(warnings.some((text) => text.includes("sprite 'panel'") && text.includes('drawn as a box')),
     warnings.join('\n'));
+});
+
+// A berrykeep.data damaged on the way (cut short, or its list of files garbled) stops the page
+// with a line that says so, rather than a game that starts without its files or a page that
+// waits for ever.
+test('a damaged data file stops the page with a line that says so', async (t) => {
+  const data = fs.readFileSync(path.join(site, 'berrykeep.data'));
+  const garbled = Buffer.from(data);
+  garbled.fill('x'.charCodeAt(0), 4, 12);
+  for (const [what, body] of [['cut short', data.subarray(0, 2)], ['its list garbled', garbled]]) {
+    const damaged = await startSite(site, { bodies: { 'berrykeep.data': body } });
+    t.after(() => damaged.close());
+    const context = await browser.newContext(phone);
+    t.after(() => context.close());
+    const page = await context.newPage();
+    await page.goto(damaged.url);
+    // The bar's own words join it after half a second; what counts is the line that replaces them.
+    const said = await page.waitForFunction(() => {
+      const text = document.getElementById('status').textContent;
+      return text.startsWith('Berry Keep') && text;
+    }, null, { timeout: 30000 }).then((line) => line.jsonValue(), (error) =>
+      page.evaluate(() => document.getElementById('status').textContent).then((text) => `${text} (${error.message})`));
+    assert.match(said, /^Berry Keep could not be loaded: berrykeep\.data is damaged/, what);
+    assert.equal(await page.evaluate(() => typeof window.berrykeep_dump === 'function' &&
+      typeof Module === 'object' && Module.calledRun === true), false, what);
+  }
 });

@@ -3,7 +3,8 @@
 // `requests` lists what was asked for (path, bytes sent, when), for tests of what a visit fetches.
 // `headScript`, when given, is put into the page as its first script (what a test watches with);
 // `types` overrides the content type of files by their endings (a server that knows no better);
-// the files named in `missing` are answered 404 (a site copied up in part).
+// the files named in `missing` are answered 404 (a site copied up in part), and those in `bodies`
+// with the bytes given there instead of their own (a file damaged on the way).
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -21,7 +22,7 @@ const TYPES = {
   '.webmanifest': 'application/manifest+json',
 };
 
-export async function startSite(root, { headScript, types = {}, missing = [] } = {}) {
+export async function startSite(root, { headScript, types = {}, missing = [], bodies = {} } = {}) {
   const state = { swVersion: null, requests: [] };
   const withHeadScript = (page) => Buffer.from(
     page.toString().replace('<head>', () => `<head>\n<script>${headScript}</script>`));
@@ -33,7 +34,7 @@ export async function startSite(root, { headScript, types = {}, missing = [] } =
       response.writeHead(404).end();
       return;
     }
-    let body = fs.readFileSync(file);
+    let body = bodies[name] || fs.readFileSync(file);
     if (name === 'sw.js' && state.swVersion) {
       body = body.toString().replace(/const VERSION = '[^']*'/, `const VERSION = '${state.swVersion}'`);
     }
