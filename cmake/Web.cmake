@@ -143,7 +143,7 @@ set_property(TARGET berrykeep APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/
 # elements, while the code arrives and starts (a browser test checks the first frame needs no
 # other), so they are not in the data. Nor is the music, fetched after the first frame, nor the
 # icon, which is the browser's.
-set(berrykeep_start_pictures panel tile_bottom tile_column tile_top_base icon_play berry)
+set(berrykeep_start_pictures panel tile_bottom tile_column tile_top_base icon_play title_berry)
 set(berrykeep_data_files ${berrykeep_asset_outputs})
 list(FILTER berrykeep_data_files EXCLUDE REGEX "/(music\\.ogg|app_icon\\.png)$")
 foreach(name IN LISTS berrykeep_start_pictures)

@@ -58,10 +58,11 @@ def f(v):
     return ("%.2f" % r).rstrip("0").rstrip(".")
 
 
-def svg(w, h, body, defs=""):
+def svg(w, h, body, defs="", zoom=1):
+    """A picture drawn in a w x h box, made at zoom times that size in pixels."""
     d = f"<defs>{defs}</defs>\n" if defs else ""
     return (
-        f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
+        f'<svg xmlns="http://www.w3.org/2000/svg" width="{w * zoom}" height="{h * zoom}" '
         f'viewBox="0 0 {w} {h}">\n{d}{body}</svg>\n'
     )
 
@@ -848,6 +849,14 @@ def berry_icon():
     return icon(berry_body(64, 72, 40))
 
 
+def title_berry():
+    # The start screen's big berry is drawn at about 370 px on a phone of pixel ratio 2 and 600 on
+    # one of 3, where scaled up from the 128 px icon it was soft: the same drawing made at 512 px,
+    # four times its box. At 640 it would cover the larger phones too, but the page uploads the
+    # start screen's pictures on its own thread before the first frame, which 640 made later.
+    return svg(128, 128, berry_body(64, 72, 40), zoom=4)
+
+
 def pointer():
     pts = ((14, 10), (14, 100), (36, 80), (52, 114), (68, 106), (52, 74), (82, 74))
     return icon(poly(pts, "#FFFFFF", INK, 6))
@@ -988,6 +997,7 @@ def sprites():
     s["icon_sound_off"] = icon_sound(False)
     s["icon_reward"] = icon_reward()
     s["berry"] = berry_icon()
+    s["title_berry"] = title_berry()
     s["pointer"] = pointer()
     s["bar_fill"] = bar_fill()
     s["bar_back"] = bar_back()

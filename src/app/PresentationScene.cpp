@@ -165,7 +165,7 @@ MenuStart& buildStartPanel(Scene& s, const TileLook& look, const Tuning& tuning,
     Label(s, "Title", tuning.Position("layout/title"), tuning.Number("menus/start/titleSize", 1),
           &root)
         .text = tuning.Text("menus/start/title");
-    SpriteChild(root, "Picture", tuning.Text("menus/start/picture", "berry"),
+    SpriteChild(root, "Picture", tuning.Text("menus/start/picture", "title_berry"),
                 tuning.Position("menus/start/pictureAt"),
                 sizeAt(tuning, "menus/start/pictureSize", {3, 3}));
 

@@ -546,9 +546,9 @@ test('after the first visit the game loads and plays offline, and a new build re
   });
   assert.equal(cached.names.length, 1);
   assert.deepEqual(cached.urls, ['/', '/berrykeep.data', '/berrykeep.js', '/berrykeep.wasm', '/icon-192.png',
-    '/icon-512.png', '/manifest.webmanifest', '/sounds/music.ogg', '/sprites/berry.png', '/sprites/icon_play.png',
+    '/icon-512.png', '/manifest.webmanifest', '/sounds/music.ogg', '/sprites/icon_play.png',
     '/sprites/panel.png', '/sprites/tile_bottom.png', '/sprites/tile_column.png', '/sprites/tile_top_base.png',
-    '/vorbis.js', '/vorbis.wasm']);
+    '/sprites/title_berry.png', '/vorbis.js', '/vorbis.wasm']);
 
   // A new build: its worker installs a cache of its own and the old one goes. (Asked from a quiet
   // page of the site: under the software GPU of the test, the busy game page holds the browser's
