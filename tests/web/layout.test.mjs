@@ -50,8 +50,8 @@ async function until(page, what, check, timeout = 5000) {
   assert.fail(`${what}: still not so after ${timeout} ms; the game is at ${JSON.stringify(state)}`);
 }
 
-async function openReturningPlayer(t) {
-  const context = await browser.newContext(phone);
+async function openReturningPlayer(t, device = phone) {
+  const context = await browser.newContext(device);
   t.after(() => context.close());
   await seedStorage(context, RETURNING_PLAYER);
   const page = await context.newPage();
@@ -132,6 +132,89 @@ test('a phone held sideways shows "turn your phone", and the game waits until it
   const upright = await until(page, 'the game again', (s) => s.turnPhone === false && s.frame > sideways.frame);
   assert.equal(upright.board, state.board);
   assert.equal(upright.screen, 'game');
+});
+
+// How the start screen's big berry meets what lies below it, in the canvas's own pixels: from
+// the red inside down across the dark rim to the page's paper, in columns a little left of the
+// middle (where nothing else is drawn on the red near its bottom). A picture drawn at its own size
+// or smaller goes from one colour to the next within a pixel or two; one scaled up blurs each
+// edge over several.
+async function berryEdges(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const copy = document.createElement('canvas');
+    copy.width = canvas.width;
+    copy.height = canvas.height;
+    const context = copy.getContext('2d');
+    context.drawImage(canvas, 0, 0);
+    const { width, height } = copy;
+    const pixels = context.getImageData(0, 0, width, height).data;
+    const at = (x, y) => pixels.slice((y * width + x) * 4, (y * width + x) * 4 + 3);
+    const near = (p, q) => Math.abs(p[0] - q[0]) + Math.abs(p[1] - q[1]) + Math.abs(p[2] - q[2]) <= 40;
+    const red = [226, 59, 78];
+    const ink = [90, 58, 34];
+    const paper = [250, 240, 222];
+    // The berry's red: the longest run of it down the middle of the canvas.
+    const middle = Math.floor(width / 2);
+    let run = { from: 0, to: -1 };
+    for (let y = 0, from = -1; y <= height; ++y) {
+      const inside = y < height && near(at(middle, y), red);
+      if (inside && from < 0) {
+        from = y;
+      } else if (!inside && from >= 0) {
+        if (y - from > run.to - run.from + 1) {
+          run = { from, to: y - 1 };
+        }
+        from = -1;
+      }
+    }
+    // The pixels between the red's last and the paper's first that are neither red, rim nor
+    // paper; -1 where no paper follows.
+    const blurred = (x) => {
+      let y = run.to - 40;
+      while (y < height && near(at(x, y), red)) {
+        y += 1;
+      }
+      let count = 0;
+      for (let end = y + 80; y < Math.min(end, height); ++y) {
+        const p = at(x, y);
+        if (near(p, paper)) {
+          return count;
+        }
+        if (!near(p, ink)) {
+          count += 1;
+        }
+      }
+      return -1;
+    };
+    const edges = [];
+    for (let dx = -40; dx <= 0; dx += 5) {
+      edges.push(blurred(middle + dx));
+    }
+    return { across: run.to - run.from + 1, edges };
+  });
+}
+
+test("on a phone of pixel ratio 3 the start screen's berry is drawn sharp", async (t) => {
+  const page = await openReturningPlayer(t, { ...phone, viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 });
+  await until(page, 'the start screen', (s) => s.screen === 'start');
+  // Once the panel has slid in, the berry stands still.
+  let edges = await berryEdges(page);
+  for (let i = 0; i < 40; ++i) {
+    await page.waitForTimeout(100);
+    const again = await berryEdges(page);
+    if (JSON.stringify(again) === JSON.stringify(edges)) {
+      break;
+    }
+    edges = again;
+  }
+  await page.screenshot({ path: path.join(output, 'layout-phone-x3-start.png') });
+  // Below its stem the red is some 320 px tall: the berry is drawn about 600 px wide.
+  assert.ok(edges.across > 250, `the berry's red is ${edges.across} px tall`);
+  // Across the bottom the rim's two edges take some 3 px in all, 10 scaled up from the 128 px icon.
+  const mean = edges.edges.reduce((sum, n) => sum + n, 0) / edges.edges.length;
+  assert.ok(edges.edges.every((n) => n >= 0) && mean <= 5,
+    `the berry's bottom edge is blurred over ${edges.edges} px (its red ${edges.across} px tall)`);
 });
 
 // A resize moves the canvas's pixels under a mouse that stays where it is: the arrow is drawn
