@@ -114,8 +114,14 @@ Check CheckDatabase(sqlite3* db, const std::string& path) {
     sqlite3_extended_result_codes(db, 1);
     // Another copy of the game may be writing; wait a little rather than give up at once.
     sqlite3_busy_timeout(db, 5000);
+    // Only one copy of the game saves here (the directory's lock keeps the others out), so this
+    // connection holds the database for the whole run. The write-ahead log's index then lives in
+    // our own memory instead of a shared -shm file that every start made, sized and mapped; it is
+    // rebuilt from the log itself at each open, so a log left by a killed game is still read
+    // back. It must be set before the first read opens the log.
+    int rc = Query(db, "PRAGMA locking_mode = EXCLUSIVE");
     // Every commit reaches the disk before the call returns.
-    int rc = Query(db, "PRAGMA synchronous = FULL");
+    rc = rc != SQLITE_OK ? rc : Query(db, "PRAGMA synchronous = FULL");
     // The full check, not the quick one: it also finds rows out of key order, in which a
     // lookup misses a value that is there and a save reports success but reads back nothing.
     std::string verdict;

@@ -125,6 +125,7 @@ TEST_F(SqliteStoreSealing, EveryReadOpensTheSameSealedBytesAndLeavesThemAsSaved)
     store->SetInt("best", 13);
     EXPECT_EQ(store->GetString("board"), board);
     EXPECT_EQ(store->GetInt("best"), 13);
+    store.reset();
     EXPECT_EQ(RawDatabase(DatabasePath()).Blob("board"), saved);
     EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0);
 }

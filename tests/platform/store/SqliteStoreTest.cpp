@@ -68,6 +68,8 @@ TEST_F(SqliteStore, ValuesOfEveryKindSurviveReopening) {
     for (const auto& [key, value] : values) {
         EXPECT_EQ(ReadBack(*reopened, key, value), value) << "key '" << key << "'";
     }
+    // The open store holds the database; a second connection looks once it is closed.
+    reopened.reset();
     EXPECT_EQ(RawDatabase(DatabasePath()).Rows(), static_cast<int>(values.size()));
     EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0);
 }
@@ -111,14 +113,14 @@ TEST_F(SqliteStore, ReadingTheWrongKindGivesTheDefault) {
     EXPECT_FALSE(store->GetBool("text"));
     EXPECT_EQ(store->GetString("changed"), "three");
     EXPECT_EQ(store->GetInt("changed"), 0);
+    store.reset();
     EXPECT_EQ(RawDatabase(DatabasePath()).Rows(), 4);
     // A value of another kind is not damage.
     EXPECT_EQ(log.Count(LogLevel::Warning), 0);
 }
 
 TEST_F(SqliteStore, SetAllThatFailsMidwayLeavesEveryOldValue) {
-    auto store = OpenStore();
-    store->SetAll({{"alpha", 1}, {"beta", true}, {"gamma", std::string("old")}});
+    OpenStore()->SetAll({{"alpha", 1}, {"beta", true}, {"gamma", std::string("old")}});
     {
         // Refuses one row partway through the batch, after earlier rows of the same batch were
         // written.
@@ -127,6 +129,7 @@ TEST_F(SqliteStore, SetAllThatFailsMidwayLeavesEveryOldValue) {
             "CREATE TRIGGER refuse BEFORE INSERT ON preferences WHEN NEW.key = 'gamma' "
             "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
     }
+    auto store = OpenStore();
     LogCapture log;
     store->SetAll({{"alpha", 2}, {"delta", 4}, {"gamma", std::string("new")}, {"beta", false}});
     ASSERT_EQ(log.Count(LogLevel::Error), 1);
@@ -142,8 +145,8 @@ TEST_F(SqliteStore, SetAllThatFailsMidwayLeavesEveryOldValue) {
         EXPECT_FALSE(s.Contains("delta"));
     };
     expectOld(*store);
-    RawDatabase(DatabasePath()).Exec("DROP TRIGGER refuse");
     store.reset();
+    RawDatabase(DatabasePath()).Exec("DROP TRIGGER refuse");
     expectOld(*OpenStore());
 }
 
