@@ -188,11 +188,11 @@ private:
     // An upright picture already at its size on screen, its solid middle copied unblended.
     void copyUpright(const SdlTextures::SizedPicture& picture, int x, int y, int width, int height,
                      bool opaqueTint);
-    // A particle as a picture made at its size and turn, and where it is copied to; none when
-    // no such picture could be made.
+    // A particle as a picture made at its size and turn, where it is copied to, and the size
+    // and turn step it was made at (`madeAs`); none when no such picture could be made.
     [[nodiscard]] SdlTextures::SizedPicture turnedParticle(
         PictureId picture, const ParticleEmitter::Particle& particle, const Camera& camera,
-        SDL_Rect& target);
+        SDL_Rect& target, std::uint64_t& madeAs);
     // Copies a sized picture to (x, y), by this code on the renderer's pixels when it can.
     void copyPicture(const SdlTextures::SizedPicture& picture, int x, int y, int width, int height,
                      Color tint);

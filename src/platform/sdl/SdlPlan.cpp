@@ -35,26 +35,34 @@ bool keepable(const DrawItem& item, const ItemPlan& plan) {
            plan.settled;
 }
 
-std::uint64_t laidLook(const DrawItem& item, const ItemPlan& plan) {
-    // A sprite copied from a picture made at its size lays the same pixels wherever it stands
-    // within its pixel: what it is told apart by is the picture, where it is laid and the tint
-    // in bytes, with its place in the drawing order. A tile bobbing by a fraction of a pixel is
-    // then not drawn again.
-    const auto& drawer = static_cast<const SpriteDrawer&>(*item.component);
-    const Tint8 tint = TintBytes(drawer.color);
+// What lays a picture's pixels where this code copies it: the drawer and its place in the
+// drawing order, the picture (`picture`, and `madeAs`, what it was made at), the pixels it lands
+// on and the tint in bytes. Whatever moves it by less than a pixel or changes its tint by less
+// than a step of a byte does not change this.
+std::uint64_t pixelLook(const DrawItem& item, PictureId picture, std::uint64_t madeAs,
+                        const PixelRect& laid, Color color) {
+    const Tint8 tint = TintBytes(color);
     Fingerprint f;
     f.Add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(item.component)));
     f.Add(static_cast<std::uint64_t>(static_cast<std::int64_t>(item.sortingOrder)));
     f.AddPlace(item.depth);
-    f.Add(std::uint64_t{drawer.sprite.id});
-    f.Add(static_cast<std::uint64_t>(plan.picture.canvasWidth) << 32 |
-          static_cast<std::uint32_t>(plan.picture.canvasHeight));
-    f.Add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(plan.x)) << 32 |
-          static_cast<std::uint32_t>(plan.y));
-    f.Add(static_cast<std::uint64_t>(plan.bounds.w) << 32 |
-          static_cast<std::uint32_t>(plan.bounds.h));
+    f.Add(std::uint64_t{picture});
+    f.Add(madeAs);
+    f.Add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(laid.x)) << 32 |
+          static_cast<std::uint32_t>(laid.y));
+    f.Add(static_cast<std::uint64_t>(laid.w) << 32 | static_cast<std::uint32_t>(laid.h));
     f.Add(std::uint64_t{tint.r} << 24 | tint.g << 16 | tint.b << 8 | tint.a);
     return f.Value();
+}
+
+std::uint64_t laidLook(const DrawItem& item, const ItemPlan& plan) {
+    // A sprite copied from a picture made at its size lays the same pixels wherever it stands
+    // within its pixel: a tile bobbing by a fraction of a pixel is not drawn again.
+    const auto& drawer = static_cast<const SpriteDrawer&>(*item.component);
+    return pixelLook(item, drawer.sprite.id,
+                     static_cast<std::uint64_t>(plan.picture.canvasWidth) << 32 |
+                         static_cast<std::uint32_t>(plan.picture.canvasHeight),
+                     {plan.x, plan.y, plan.bounds.w, plan.bounds.h}, drawer.color);
 }
 
 }  // namespace
@@ -289,21 +297,28 @@ ItemPlan SdlBackend::planItem(const DrawItem& item, const Camera& camera) {
             for (const ParticleEmitter::Particle& p : emitter.Particles()) {
                 PixelRect where =
                     Touched(Centred({p.size, p.size}), PlacementOf(p), camera, pixelHeight_);
-                bool whole = true;
                 SdlTextures::SizedPicture turned;
+                std::uint64_t madeAs = 0;
+                bool copied = false;
                 if (where.Overlaps(view_)) {
                     SDL_Rect target{};
-                    turned = turnedParticle(picture, p, camera, target);
-                    if (turned.texture != nullptr || turned.pixels != nullptr) {
+                    turned = turnedParticle(picture, p, camera, target, madeAs);
+                    copied = turned.texture != nullptr || turned.pixels != nullptr;
+                    if (copied) {
                         // Copied pixel for pixel, so it can be cut at a region's edge.
                         where = {target.x, target.y, target.w, target.h};
-                        whole = false;
                     }
                 }
                 plan.bounds = plan.bounds.Union(where);
                 plan_->particleBounds.push_back(where);
                 plan_->particlePictures.push_back(turned);
-                groups.Add(ParticleLookOf(item, p), where, whole);
+                // A copied particle is told apart by the pixels it lays: a slow spark that
+                // creeps within its pixel, fades by less than a step or turns within its turn
+                // step is not drawn again.
+                groups.Add(
+                    copied ? pixelLook(item, picture, madeAs, where, ParticleTint(emitter.color, p))
+                           : ParticleLookOf(item, p),
+                    where, !copied);
             }
             groups.Finish();
             if (!plan.bounds.Overlaps(view_) || hidden(plan.bounds)) {
@@ -344,7 +359,8 @@ bool SdlBackend::hidden(const PixelRect& bounds) {
 
 SdlTextures::SizedPicture SdlBackend::turnedParticle(PictureId picture,
                                                      const ParticleEmitter::Particle& particle,
-                                                     const Camera& camera, SDL_Rect& target) {
+                                                     const Camera& camera, SDL_Rect& target,
+                                                     std::uint64_t& madeAs) {
     float x = 0, y = 0, width = 0, height = 0;
     if (!QuadTarget(Centred({particle.size, particle.size}), PlacementOf(particle), camera,
                     pixelHeight_, x, y, width, height)) {
@@ -355,8 +371,11 @@ SdlTextures::SizedPicture SdlBackend::turnedParticle(PictureId picture,
     auto stepped = [](float pixels) {
         return 2 * std::max(1, static_cast<int>(pixels / 2 + 0.5f));
     };
-    const SdlTextures::SizedPicture turned = textures_->GetTurnedPicture(
-        picture, stepped(width), stepped(height), -OnPlaceGrid(particle.rotation));
+    const int w = stepped(width), h = stepped(height);
+    const float degrees = -OnPlaceGrid(particle.rotation);
+    const SdlTextures::SizedPicture turned = textures_->GetTurnedPicture(picture, w, h, degrees);
+    madeAs = static_cast<std::uint64_t>(w) << 32 | static_cast<std::uint64_t>(h) << 8 |
+             static_cast<std::uint64_t>(SdlTextures::TurnStep(degrees));
     // Centred by the whole turned picture; what is kept of it lies at its place on that.
     TextureSize size{turned.canvasWidth, turned.canvasHeight};
     TextureSize kept{turned.width, turned.height};

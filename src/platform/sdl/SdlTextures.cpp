@@ -193,8 +193,12 @@ SdlTextures::SizedPicture SdlTextures::GetSizedPicture(PictureId id, int width, 
 
 SdlTextures::SizedPicture SdlTextures::GetTurnedPicture(PictureId id, int width, int height,
                                                         float degrees) {
+    return sizedPicture(id, width, height, TurnStep(degrees));
+}
+
+int SdlTextures::TurnStep(float degrees) {
     const long step = std::lround(degrees / 360.0f * kTurnSteps) % kTurnSteps;
-    return sizedPicture(id, width, height, static_cast<int>(step < 0 ? step + kTurnSteps : step));
+    return static_cast<int>(step < 0 ? step + kTurnSteps : step);
 }
 
 bool SdlTextures::Keep(PictureId id, int width, int height) {

@@ -64,6 +64,8 @@ public:
     // on a canvas just large enough to hold it: a small turning thing (a particle) is then
     // copied instead of being resampled and turned on every frame. None without a picture.
     [[nodiscard]] SizedPicture GetTurnedPicture(PictureId id, int width, int height, float degrees);
+    // Which of those steps a turn is drawn at, 0 to 63.
+    [[nodiscard]] static int TurnStep(float degrees);
     // Keeps a picture made at this size (upright) through this frame, as asking for it again
     // would, for a frame that reuses what it planned before; false when it is no longer there.
     [[nodiscard]] bool Keep(PictureId id, int width, int height);

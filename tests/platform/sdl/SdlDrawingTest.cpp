@@ -193,6 +193,74 @@ TEST_F(SdlBackendTest, ALargeTurnedParticleIsTurnedFromItsWholeUprightPicture) {
     }
 }
 
+// A particle copied from its turned picture is drawn again only when its pixels change: one
+// that falls within its pixel, or whose tint changes by less than a step of a byte, is not; one
+// that reaches the next pixel, turns a step, changes its tint or goes behind what is under it
+// is, and the frame is the whole frame.
+TEST_F(SdlBackendTest, AParticleIsDrawnAgainOnlyWhenItsPixelsChange) {
+    SdlBackend& backend = Open();
+    Scene scene;
+    AddSprite(scene, "under", {0.3f, 0, 0.1f}, {0.3f, 0.6f, 0.2f, 1}, {2, 2});
+    // Its centre 0.4 px above the middle of a pixel: a third of a pixel down leaves it laid
+    // on the same pixels whether its turned picture is an odd or an even number high.
+    SceneObject& object = scene.CreateObject("emitter");
+    object.localPosition = {0, 0.4f / kUnit, 0};
+    auto& emitter = object.AddComponent<ParticleEmitter>();
+    emitter.sprite = {"halves"};
+    emitter.minSpeed = emitter.maxSpeed = 0;
+    emitter.minSize = emitter.maxSize = 0.5f;
+    emitter.minLifetime = emitter.maxLifetime = 1e6f;
+    emitter.gravity = 0;
+    emitter.Emit(1);
+    (void)Frame(scene, 0);
+    ASSERT_EQ(emitter.Particles().size(), 1u);
+    const float spin = std::fabs(emitter.Particles()[0].spin);
+    ASSERT_GT(spin, 1.0f);
+    // A frame `seconds` long in which it falls `pixels` on the screen, by a gravity that
+    // leaves it falling no further in the frames run no time after.
+    auto fall = [&](float seconds, float pixels) {
+        if (seconds > 0) {
+            const float speed = -pixels / kUnit / seconds;  // the world's y is up
+            emitter.gravity = (speed - emitter.Particles()[0].velocity.y) / seconds;
+        }
+        return Frame(scene, seconds);
+    };
+    const float instant = 1e-5f;  // too short to turn or fade it by a step
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        float seconds, pixels;
+        bool drawn;
+    } cases[] = {
+        {"a third of a pixel down", [] {}, instant, 1.0f / 3, false},
+        {"a whole pixel down", [] {}, instant, 1, true},
+        {"a turn step", [] {}, 360.0f / 64 / spin, 0, true},
+        // A square turned a quarter lies on the same pixels, in other colours.
+        {"a quarter turn", [] {}, 90 / spin, 0, true},
+        {"a tint less than a byte off", [&] { emitter.color.r = 0.9995f; }, 0, 0, false},
+        {"a tint a byte off", [&] { emitter.color.r = 0.99f; }, 0, 0, true},
+        {"behind what was under it", [&] { object.localPosition.z = 0.2f; }, 0, 0, true},
+    };
+    auto pixels = [](const platform::testing::Shot& shot) {
+        std::vector<int> all;
+        for (int y = 0; y < shot.Height(); ++y) {
+            for (int x = 0; x < shot.Width(); ++x) {
+                const Rgb p = shot.At(x, y);
+                all.push_back(p.r << 16 | p.g << 8 | p.b);
+            }
+        }
+        return all;
+    };
+    for (const auto& c : cases) {
+        c.apply();
+        const auto shot = fall(c.seconds, c.pixels);
+        EXPECT_EQ(backend.LastRedrawnShare() > 0, c.drawn) << c.change;
+        backend.RedrawNextFrame();
+        EXPECT_TRUE(pixels(*shot) == pixels(*Frame(scene, 0)))
+            << c.change << ": the frame drawn in part is not the whole frame";
+    }
+}
+
 TEST_F(SdlBackendTest, AnotherAspectIsLetterBoxedAndNothingDrawsIntoTheBars) {
     SdlOptions options;
     options.width = 800;

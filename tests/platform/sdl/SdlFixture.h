@@ -101,6 +101,16 @@ protected:
     // Runs one real frame and reads it back.
     std::unique_ptr<Shot> Frame(Scene& scene) {
         RunFrame(scene, *backend_);
+        return Screenshot();
+    }
+    // One real frame `seconds` long, whatever the backend's step.
+    std::unique_ptr<Shot> Frame(Scene& scene, float seconds) {
+        (void)backend_->BeginFrame(scene);
+        scene.RunFrame(seconds, [&] { backend_->Draw(scene); });
+        return Screenshot();
+    }
+
+    std::unique_ptr<Shot> Screenshot() {
         const std::string path = (assets_ / "shot.png").string();
         EXPECT_TRUE(backend_->Screenshot(path));
         auto shot = std::make_unique<Shot>(path);
