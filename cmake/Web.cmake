@@ -18,6 +18,17 @@
 # the files for servers that send them.
 
 if(CMAKE_SCRIPT_MODE_FILE)
+    # A picture that has left the start list since the last build is taken out of the site:
+    # the worker would go on caching it, and a server would go on serving it.
+    file(GLOB sprite_files RELATIVE "${BERRYKEEP_SITE}/sprites" "${BERRYKEEP_SITE}/sprites/*")
+    foreach(name IN LISTS sprite_files)
+        string(REGEX REPLACE "\\.png(\\.br|\\.gz)?$" "" picture "${name}")
+        list(FIND BERRYKEEP_START_PICTURES "${picture}" kept)
+        if(kept EQUAL -1)
+            file(REMOVE "${BERRYKEEP_SITE}/sprites/${name}")
+        endif()
+    endforeach()
+
     # The page, with the sizes of what its first frame needs, so its loading bar counts bytes.
     set(load "")
     foreach(name berrykeep.js berrykeep.wasm berrykeep.data)
