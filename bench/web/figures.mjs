@@ -6,75 +6,18 @@
 //   - the share of a core the whole browser uses while the start screen stands still (the music
 //     playing, then with the audio suspended), beside a still bare page.
 //   node bench/web/figures.mjs [SITE_DIR]     (bench/web/figures.sh builds the site first)
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium } from '../../tests/web/node_modules/playwright-core/index.mjs';
+import { firstFrame as visit, launchChromium, median, serveSite } from './visits.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
 const site = path.resolve(process.argv[2] || 'build-web/site');
-const bare = fs.readFileSync(path.join(here, 'bare.html'));
-const phone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.ogg': 'audio/ogg',
-  '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
 
 // Counts what it sends, with when it was asked for.
 let sent = [];
-const server = http.createServer((request, response) => {
-  const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
-  let body;
-  if (name === 'bare.html') {
-    body = bare;
-  } else {
-    const file = path.join(site, path.normalize(name));
-    if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      response.writeHead(404).end();
-      return;
-    }
-    body = fs.readFileSync(file);
-  }
-  sent.push({ path: '/' + name, bytes: body.length, at: Date.now() });
-  response.writeHead(200, { 'Content-Type': TYPES[path.extname(name)] || 'application/octet-stream' });
-  response.end(body);
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const url = `http://127.0.0.1:${server.address().port}/`;
-
-const chromiumPath = execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'],
-  { encoding: 'utf8' }).trim();
-const browser = await chromium.launch({ executablePath: chromiumPath, headless: true });
-
-// Milliseconds from navigation to the page's mark, on a fresh profile (nothing cached). The page
-// is left alone until its first frame is long drawn: Playwright's first look into a page runs a
-// script of its own on the page's thread, which would otherwise land in the middle of the
-// game's start (the bare page is done before it loads).
-async function firstFrame(address, mark) {
-  const context = await browser.newContext(phone);
-  const page = await context.newPage();
-  await page.goto(address);
-  await page.waitForTimeout(1500);
-  const at = await page.waitForFunction((name) => {
-    const entry = performance.getEntriesByName(name)[0];
-    return entry ? entry.startTime : false;
-  }, mark, { timeout: 30000, polling: 10 });
-  const ms = await at.jsonValue();
-  // The page's own steps on the way (the game marks them), and when the page had run its script.
-  const steps = await page.evaluate(() => {
-    const marks = {};
-    for (const entry of performance.getEntriesByType('mark')) {
-      marks[entry.name] = entry.startTime;
-    }
-    const navigation = performance.getEntriesByType('navigation')[0];
-    marks['page script run'] = navigation ? navigation.domInteractive : NaN;
-    return marks;
-  });
-  return { context, page, ms, steps };
-}
-
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const { server, url } = await serveSite(site, (name, bytes) => sent.push({ path: '/' + name, bytes, at: Date.now() }));
+const browser = await launchChromium();
+const firstFrame = (address, mark) => visit(browser, address, mark);
 
 // CPU seconds of every process of the browser (they are all children of this one), by kind of
 // process (the page, the GPU process, audio, network ...).
